@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The runner's own frame: version, help and the exit status of usage errors.
+set -u
+zorbel=$1
+fail() { echo "FAIL: $*"; exit 1; }
+
+out=$("$zorbel" --version) || fail "--version exit status $?"
+[[ $out =~ ^zorbel\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
+
+"$zorbel" --help | grep -q 'Usage:' || fail "--help shows no usage"
+
+"$zorbel" --no-such-option >/dev/null 2>&1; status=$?
+[[ $status -eq 2 ]] || fail "unknown option exit status $status"
+
+"$zorbel" >/dev/null 2>&1; status=$?
+[[ $status -eq 2 ]] || fail "no subcommand exit status $status"
+echo ok
