@@ -6,6 +6,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "rtl/TypeInfo.h"
+#include "rtl/TypeRegistry.h"
+
 namespace Zorbel::Rtl {
 
 std::string UnqualifiedTypeName(const std::type_info& type) {
@@ -19,6 +22,21 @@ std::string UnqualifiedTypeName(const std::type_info& type) {
   return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
-std::string TObject::ClassName() const { return UnqualifiedTypeName(typeid(*this)); }
+TClass TObject::ClassType() const { return TTypeRegistry::Instance().ClassOf(*this); }
+
+std::string TObject::ClassName() const {
+  const TClass type = ClassType();
+  if (type->CppType() == std::type_index(typeid(*this))) return std::string(type->Name());
+  return UnqualifiedTypeName(typeid(*this));
+}
+
+bool TObject::InheritsFrom(TClass AClass) const {
+  return AClass != nullptr && AClass->IsInstance(this);
+}
+
+bool TObject::GetInterface(const TGUID&, IInterface*& AResult) {
+  AResult = nullptr;
+  return false;
+}
 
 }  // namespace Zorbel::Rtl

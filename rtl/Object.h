@@ -5,6 +5,13 @@
 
 namespace Zorbel::Rtl {
 
+class TClassTypeInfo;
+class IInterface;
+struct TGUID;
+
+// A class reference: the description of a class (rtl/TypeInfo.h).
+using TClass = const TClassTypeInfo*;
+
 class TObject {
  public:
   TObject() = default;
@@ -12,8 +19,18 @@ class TObject {
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
 
-  // The unqualified C++ name of the object's real class ("TComponent").
+  // The object's class as the type registry knows it: its own class when that is bound, else
+  // the nearest bound ancestor (TObject at least).
+  TClass ClassType() const;
+  // The name of the object's real class: the bound name, or the unqualified C++ name when the
+  // exact class is not bound.
   std::string ClassName() const;
+  // True when the object is an instance of AClass or of a class derived from it.
+  bool InheritsFrom(TClass AClass) const;
+
+  // Asks the object for one of its interfaces by GUID. On success AResult holds a reference
+  // that the caller must release (`_Release`). Objects that implement no interfaces answer false.
+  virtual bool GetInterface(const TGUID& AIID, IInterface*& AResult);
 };
 
 // The unqualified name of a C++ type as the compiler's type information gives it.

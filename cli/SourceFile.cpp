@@ -1,0 +1,14 @@
+#include "cli/SourceFile.h"
+
+#include "rtl/Streams.h"
+#include "rtl/TextEncoding.h"
+
+namespace Zorbel::Cli {
+
+std::string LoadSourceFile(const std::string& AFileName) {
+  Rtl::TBytesStream stream;
+  stream.LoadFromFile(AFileName);
+  return Rtl::BytesToText(Rtl::BytesView(stream.Bytes()));
+}
+
+}  // namespace Zorbel::Cli

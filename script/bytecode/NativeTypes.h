@@ -1,0 +1,15 @@
+#pragma once
+// Resolution of the native types that type records stand for, by their signatures.
+#include <string_view>
+
+#include "rtl/TypeInfo.h"
+
+namespace Zorbel {
+
+// The host's type of a native class record, found by its signature as a qualified type name;
+// nullptr when there is none. A record type that declares a static method "GetNativeType" stands
+// for another type: the method's result (a Pointer value holding the type description) is
+// returned instead.
+const Rtl::TTypeInfo* ResolveNativeClassType(std::string_view ASignature);
+
+}  // namespace Zorbel

@@ -1,0 +1,44 @@
+#pragma once
+// The errors of building and compiling the entity tree. Both quote the place in the source they
+// refer to: a parser error the position the parser facade is reading, a compiler error the
+// position at which the failing entity was created.
+#include <string>
+#include <string_view>
+
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
+
+namespace Zorbel {
+
+class TZorbelScriptParserBase;
+class TZorbelScriptEntity;
+
+class EZorbelScriptParserException : public Rtl::Exception {
+ public:
+  // "<PARSER-ERROR>: file [Line: y, Col: x] - message". Without a parser facade there is no
+  // position to quote: a plain error "EZorbelScriptParserException - invalid parser instance
+  // supplied" is raised instead.
+  EZorbelScriptParserException(const TZorbelScriptParserBase* AParser, std::string_view AMessage);
+
+  // As the constructor, with AMessage formatted from AArgs ("unit %s redeclared").
+  template <typename... Args>
+  static EZorbelScriptParserException CreateFmt(const TZorbelScriptParserBase* AParser,
+                                                std::string_view AMessage, const Args&... AArgs) {
+    return EZorbelScriptParserException(AParser, Rtl::Format(AMessage, AArgs...));
+  }
+};
+
+class EZorbelScriptCompilerException : public Rtl::Exception {
+ public:
+  // "<COMPILER-ERROR>: file [Line: y, Col: x] - message" with the entity's unit and creation
+  // position; without an entity the file is empty and the position (0, 0).
+  EZorbelScriptCompilerException(const TZorbelScriptEntity* AEntity, std::string_view AMessage);
+
+  template <typename... Args>
+  static EZorbelScriptCompilerException CreateFmt(const TZorbelScriptEntity* AEntity,
+                                                  std::string_view AMessage, const Args&... AArgs) {
+    return EZorbelScriptCompilerException(AEntity, Rtl::Format(AMessage, AArgs...));
+  }
+};
+
+}  // namespace Zorbel

@@ -1,0 +1,233 @@
+#include <algorithm>
+#include <limits>
+
+#include "rtl/Exceptions.h"
+#include "script/lexer/Zorbel.Script.CharClasses.h"
+#include "script/lexer/Zorbel.Script.Lexer.h"
+
+namespace Zorbel {
+
+namespace {
+
+const std::shared_ptr<const std::string>& EmptyText() {
+  static const auto text = std::make_shared<const std::string>();
+  return text;
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+bool SameTextAscii(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return UpperAscii(x) == UpperAscii(y);
+         });
+}
+
+}  // namespace
+
+TqpBasePasLex::TqpBasePasLex() : FDefines(std::make_shared<const std::vector<std::string>>()) {
+  SetText(EmptyText());
+}
+
+TqpBasePasLex::~TqpBasePasLex() = default;
+
+void TqpBasePasLex::SetText(std::shared_ptr<const std::string> AText) {
+  FText = std::move(AText);
+  FBuf = FText->c_str();
+  FSize = static_cast<std::int32_t>(FText->size());
+  FRun = 0;
+  FTokenPos = 0;
+  FColumnCache = {};
+}
+
+void TqpBasePasLex::SetOrigin(std::string_view AText) {
+  // Positions are 32-bit: a larger text could not be addressed.
+  if (AText.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    throw Rtl::EArgumentOutOfRangeException("source text too large");
+  FBufferStack.clear();
+  SetText(std::make_shared<const std::string>(AText));
+  FFileName.clear();
+  Init();
+  Next();
+}
+
+void TqpBasePasLex::Init() {
+  FCommentState = csNo;
+  FLineNumber = 0;
+  FLinePos = 0;
+}
+
+void TqpBasePasLex::Next() {
+  if (FDispatching) return RequestScan();
+  Advance(false);
+}
+
+void TqpBasePasLex::NextNoJunk() {
+  if (FDispatching) {
+    FPendingNoJunk = true;
+    return RequestScan();
+  }
+  Advance(true);
+}
+
+void TqpBasePasLex::NextNoSpace() {
+  do Next();
+  while (IsSpace());
+}
+
+// Scans one token, then as many more as the scan itself (includes, dropped directives) or the
+// directive events asked for. Doing this in a loop instead of letting handlers call back into the
+// scanner keeps the stack flat however many directives follow each other.
+void TqpBasePasLex::Advance(bool ANoJunk) {
+  int scans = 1;
+  for (;;) {
+    if (scans > 0) {
+      --scans;
+      FPendingScans = 0;
+      FPendingNoJunk = false;
+      ScanToken();
+      scans += FPendingScans;
+      ANoJunk = ANoJunk || FPendingNoJunk;
+    } else if (ANoJunk && IsJunk()) {
+      scans = 1;
+    } else {
+      return;
+    }
+  }
+}
+
+void TqpBasePasLex::ScanToken() {
+  FExID = ptUnknown;
+  FTokenPos = FRun;
+  FTokenLine = FLineNumber;
+  FTokenLinePos = FLinePos;
+  if (FCommentState == csAnsi) return AnsiProc();
+  if (FCommentState == csBor) return BorProc();
+  const auto c = static_cast<unsigned char>(FBuf[FRun]);
+  if (c < 128) return (this->*ProcTable[c])();
+  IdentProc();
+}
+
+void TqpBasePasLex::Fire(const TDirectiveEvent& AEvent) {
+  if (!AEvent) return;
+  struct TDispatchScope {
+    bool& Flag;
+    ~TDispatchScope() { Flag = false; }
+  } scope{FDispatching};
+  FDispatching = true;
+  AEvent(this);
+}
+
+void TqpBasePasLex::Message(const char* AText) {
+  if (!FOnMessage) return;
+  const TTokenPoint pos = PosXY();
+  FOnMessage(this, meError, AText, pos.X, pos.Y);
+}
+
+void TqpBasePasLex::InitFrom(const TqpBasePasLex& ALexer) {
+  FText = ALexer.FText;
+  FBuf = ALexer.FBuf;
+  FSize = ALexer.FSize;
+  FRun = ALexer.FRun;
+  FLineNumber = ALexer.FLineNumber;
+  FLinePos = ALexer.FLinePos;
+  FFileName = ALexer.FFileName;
+  FBufferStack = ALexer.FBufferStack;
+  FTokenPos = ALexer.FTokenPos;
+  FTokenLine = ALexer.FTokenLine;
+  FTokenLinePos = ALexer.FTokenLinePos;
+  FTokenID = ALexer.FTokenID;
+  FExID = ALexer.FExID;
+  FDirectiveParamOrigin = ALexer.FDirectiveParamOrigin;
+  FCommentState = ALexer.FCommentState;
+  FDefines = ALexer.FDefines;
+  FDefineStack = ALexer.FDefineStack;
+  FDefineRecs = ALexer.FDefineRecs;
+  FUseDefines = ALexer.FUseDefines;
+  FScopedEnums = ALexer.FScopedEnums;
+  FAsmCode = ALexer.FAsmCode;
+  FIncludeHandler = ALexer.FIncludeHandler;
+}
+
+std::int32_t TqpBasePasLex::Column(std::int32_t ALinePos, std::int32_t APos) const {
+  TColumnCache& cache = FColumnCache;
+  if (cache.Buf != FBuf || cache.LinePos != ALinePos || cache.Pos > APos)
+    cache = {FBuf, ALinePos, ALinePos, 1};
+  for (; cache.Pos < APos; ++cache.Pos)
+    if (!IsUtf8Continuation(static_cast<unsigned char>(FBuf[cache.Pos]))) ++cache.Column;
+  return cache.Column;
+}
+
+TTokenPoint TqpBasePasLex::PosXY() const {
+  return {Column(FTokenLinePos, FTokenPos), FTokenLine + 1};
+}
+
+void TqpBasePasLex::SetRunPos(std::int32_t Value) {
+  FRun = std::clamp(Value, 0, FSize);
+  Next();
+}
+
+std::string_view TqpBasePasLex::StringContent() const {
+  if (FTokenID != ptStringConst) return {};
+  std::string_view content = Token().substr(1);
+  if (!content.empty() && content.back() == '\'') content.remove_suffix(1);
+  return content;
+}
+
+std::string TqpBasePasLex::CompilerDirective() const {
+  if (FTokenID != ptCompDirect) return {};
+  std::string_view text = Token();
+  const bool brace = text.starts_with('{');
+  text.remove_prefix(brace ? 1 : 2);
+  if (brace ? text.ends_with('}') : text.ends_with("*)")) text.remove_suffix(brace ? 1 : 2);
+  std::string result(text);
+  std::transform(result.begin(), result.end(), result.begin(), UpperAscii);
+  return result;
+}
+
+char TqpBasePasLex::CharAhead() const {
+  std::int32_t ahead = FRun;
+  while (!AtEnd(ahead) && FBuf[ahead] > 0 && FBuf[ahead] <= ' ') ++ahead;
+  return FBuf[ahead];
+}
+
+void TqpBasePasLex::AddDefine(std::string_view ADefine) {
+  auto defines = std::make_shared<std::vector<std::string>>(*FDefines);
+  defines->emplace_back(ADefine);
+  FDefines = std::move(defines);
+}
+
+void TqpBasePasLex::RemoveDefine(std::string_view ADefine) {
+  if (!IsDefined(ADefine)) return;
+  auto defines = std::make_shared<std::vector<std::string>>(*FDefines);
+  std::erase_if(*defines, [ADefine](const std::string& d) { return SameTextAscii(d, ADefine); });
+  FDefines = std::move(defines);
+}
+
+bool TqpBasePasLex::IsDefined(std::string_view ADefine) const {
+  return std::any_of(FDefines->begin(), FDefines->end(),
+                     [ADefine](const std::string& d) { return SameTextAscii(d, ADefine); });
+}
+
+void TqpBasePasLex::ClearDefines() {
+  FDefines = std::make_shared<const std::vector<std::string>>();
+  FDefineRecs.clear();
+  FDefineStack = 0;
+}
+
+void TqpBasePasLex::InitDefinesDefinedByCompiler() {
+  auto defines = std::make_shared<std::vector<std::string>>(*FDefines);
+  for (const char* name :
+       {"VER350", "WIN64", "CPUX64", "CPU64BITS", "MSWINDOWS", "NATIVECODE",
+        "CONDITIONALEXPRESSIONS", "UNICODE", "ASSEMBLER", "WEAKREF", "WEAKINTFREF"})
+    defines->emplace_back(name);
+  FDefines = std::move(defines);
+}
+
+TqpPasLex::TqpPasLex() : FAheadLex(std::make_unique<TqpBasePasLex>()) {}
+
+void TqpPasLex::InitAhead() {
+  FAheadLex->InitFrom(*this);
+  FAheadLex->NextNoJunk();
+}
+
+}  // namespace Zorbel

@@ -1,0 +1,340 @@
+#pragma once
+// The Pascal lexer: turns UTF-8 source text into tokens, keeps line and column bookkeeping,
+// recognises comments and compiler directives, evaluates conditional compilation, splices in
+// include files and offers a second lexer for looking ahead.
+//
+// Tokens are not copied: a token is a position and a length in the text being scanned, which is
+// shared (not copied) with look-ahead lexers.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "rtl/Object.h"
+#include "script/lexer/Zorbel.Script.TokenKinds.h"
+
+namespace Zorbel {
+
+// A token position: X the column (characters, counted from 1), Y the line (counted from 1).
+struct TTokenPoint {
+  std::int32_t X = 0;
+  std::int32_t Y = 0;
+  friend bool operator==(const TTokenPoint&, const TTokenPoint&) = default;
+};
+
+enum TCommentState : std::uint8_t { csAnsi, csBor, csNo };
+
+enum TMessageEventType : std::uint8_t { meError, meNotSupported };
+
+class TqpBasePasLex;
+
+// Problems found while scanning or parsing, with the position they refer to.
+using TMessageEvent = std::function<void(Rtl::TObject* Sender, TMessageEventType Typ,
+                                         const std::string& Msg, std::int32_t X, std::int32_t Y)>;
+// A compiler directive was met; Sender is the lexer that scanned it.
+using TDirectiveEvent = std::function<void(TqpBasePasLex* Sender)>;
+// The text of a complete comment, without its delimiters.
+using TCommentEvent = std::function<void(Rtl::TObject* Sender, const std::string& Text)>;
+
+// Supplies the text of include files named by {$I name} / {$INCLUDE name}.
+class IIncludeHandler {
+ public:
+  virtual ~IIncludeHandler() = default;
+  virtual std::string GetIncludeText(const std::string& FileName) = 0;
+};
+
+// A text being scanned. The main text is at the bottom; each include pushes one more.
+struct TBufferRec {
+  std::shared_ptr<const std::string> Text;  // the characters, shared with look-ahead lexers
+  std::int32_t Run = 0;                     // scan index (bytes)
+  std::int32_t LineNumber = 0;              // 0-based line that contains Run
+  std::int32_t LinePos = 0;                 // index of the first character of that line
+  std::string FileName;                     // include file name; empty for the main text
+};
+
+// One open conditional block ({$IFDEF} .. {$ENDIF}).
+struct TDefineRec {
+  bool Defined = false;         // some branch of the block has been taken
+  std::int32_t StartCount = 0;  // skip depth when the block was opened
+};
+
+class TqpBasePasLex : public Rtl::TObject {
+ public:
+  TqpBasePasLex();
+  ~TqpBasePasLex() override;
+
+  // --- Text and scanning ---
+  // Scans a copy of AText from its start; the first token is scanned at once.
+  void SetOrigin(std::string_view AText);
+  // The text of the buffer being scanned.
+  std::string_view Origin() const { return *FText; }
+  const char* Buffer() const { return FBuf; }
+  void Init();
+  void Next();
+  void NextNoJunk();
+  void NextNoSpace();
+  // Continues where ALexer stands: same text and position, defines and comment state.
+  void InitFrom(const TqpBasePasLex& ALexer);
+  // True while the lexer is inside one of its directive events; a Next or NextNoJunk called then is
+  // carried out when the event returns.
+  bool InDirectiveEvent() const { return FDispatching; }
+
+  // --- The current token ---
+  std::string_view Token() const {
+    return {FBuf + FTokenPos, static_cast<std::size_t>(FRun - FTokenPos)};
+  }
+  std::int32_t TokenLen() const { return FRun - FTokenPos; }
+  std::int32_t TokenPos() const { return FTokenPos; }
+  TptTokenKind TokenID() const { return FTokenID; }
+  TptTokenKind ExID() const { return FExID; }
+  TptTokenKind GenID() const {
+    return FTokenID == ptIdentifier && FExID != ptUnknown ? FExID : FTokenID;
+  }
+  // Where the current token starts.
+  TTokenPoint PosXY() const;
+  std::int32_t RunPos() const { return FRun; }
+  // Moves the scan position and scans the token found there.
+  void SetRunPos(std::int32_t Value);
+  std::int32_t LineNumber() const { return FLineNumber; }
+  std::int32_t LinePos() const { return FLinePos; }
+  const std::string& FileName() const { return FFileName; }
+  // For a string constant: the token without its opening and closing quote (doubled quotes kept).
+  std::string_view StringContent() const;
+  // For a ptCompDirect token: its text without the comment delimiters, upper-cased.
+  std::string CompilerDirective() const;
+  // The parameter of the current directive token, upper-cased.
+  std::string DirectiveParam() const;
+  std::int32_t DirectiveParamOrigin() const { return FDirectiveParamOrigin; }
+  // The first character behind Run that is not a control character or blank; 0 at the end.
+  char CharAhead() const;
+
+  // --- Classes of the current token ---
+  bool IsJunk() const {
+    return TokenClasses::Junk.Contains(FTokenID) || (FDefineStack > 0 && FTokenID != ptNull);
+  }
+  bool IsSpace() const { return TokenClasses::Space.Contains(FTokenID); }
+  bool IsOrdIdent() const {
+    return FTokenID == ptIdentifier && TokenClasses::OrdIdentEx.Contains(FExID);
+  }
+  bool IsOrdinalType() const {
+    return IsOrdIdent() || FTokenID == ptAsciiChar || FTokenID == ptIntegerConst;
+  }
+  bool IsRealType() const {
+    return FTokenID == ptIdentifier && TokenClasses::RealTypeEx.Contains(FExID);
+  }
+  bool IsStringType() const {
+    return FTokenID == ptString || FTokenID == ptStringConst ||
+           (FTokenID == ptIdentifier && TokenClasses::StringTypeEx.Contains(FExID));
+  }
+  bool IsVariantType() const {
+    return FTokenID == ptIdentifier && TokenClasses::VariantTypeEx.Contains(FExID);
+  }
+  bool IsAddOperator() const { return TokenClasses::AddOperator.Contains(FTokenID); }
+  bool IsMulOperator() const { return TokenClasses::MulOperator.Contains(FTokenID); }
+  bool IsRelativeOperator() const { return TokenClasses::RelativeOperator.Contains(FTokenID); }
+  bool IsCompilerDirective() const { return TokenClasses::CompilerDirective.Contains(FTokenID); }
+
+  // --- Conditional compilation ---
+  void AddDefine(std::string_view ADefine);
+  void RemoveDefine(std::string_view ADefine);
+  bool IsDefined(std::string_view ADefine) const;
+  void ClearDefines();
+  // The symbols every compilation starts with (target platform, compiler version and features).
+  void InitDefinesDefinedByCompiler();
+
+  // --- Settings ---
+  bool AsmCode() const { return FAsmCode; }
+  void SetAsmCode(bool Value) { FAsmCode = Value; }
+  bool UseDefines() const { return FUseDefines; }
+  void SetUseDefines(bool Value) { FUseDefines = Value; }
+  bool ScopedEnums() const { return FScopedEnums; }
+  void SetScopedEnums(bool Value) { FScopedEnums = Value; }
+  const std::shared_ptr<IIncludeHandler>& IncludeHandler() const { return FIncludeHandler; }
+  void SetIncludeHandler(std::shared_ptr<IIncludeHandler> Value) {
+    FIncludeHandler = std::move(Value);
+  }
+  TCommentState CommentState() const { return FCommentState; }
+
+  // --- Events ---
+  const TMessageEvent& OnMessage() const { return FOnMessage; }
+  void SetOnMessage(TMessageEvent Value) { FOnMessage = std::move(Value); }
+  const TCommentEvent& OnComment() const { return FOnComment; }
+  void SetOnComment(TCommentEvent Value) { FOnComment = std::move(Value); }
+  // Directive events. The lexer has already updated its conditional state when it calls them; a
+  // handler may advance this lexer (Next, NextNoJunk), which then continues behind the directive.
+  const TDirectiveEvent& OnCompDirect() const { return FOnCompDirect; }
+  void SetOnCompDirect(TDirectiveEvent Value) { FOnCompDirect = std::move(Value); }
+  const TDirectiveEvent& OnDefineDirect() const { return FOnDefineDirect; }
+  void SetOnDefineDirect(TDirectiveEvent Value) { FOnDefineDirect = std::move(Value); }
+  const TDirectiveEvent& OnElseDirect() const { return FOnElseDirect; }
+  void SetOnElseDirect(TDirectiveEvent Value) { FOnElseDirect = std::move(Value); }
+  const TDirectiveEvent& OnEndIfDirect() const { return FOnEndIfDirect; }
+  void SetOnEndIfDirect(TDirectiveEvent Value) { FOnEndIfDirect = std::move(Value); }
+  const TDirectiveEvent& OnIfDefDirect() const { return FOnIfDefDirect; }
+  void SetOnIfDefDirect(TDirectiveEvent Value) { FOnIfDefDirect = std::move(Value); }
+  const TDirectiveEvent& OnIfNDefDirect() const { return FOnIfNDefDirect; }
+  void SetOnIfNDefDirect(TDirectiveEvent Value) { FOnIfNDefDirect = std::move(Value); }
+  const TDirectiveEvent& OnIfOptDirect() const { return FOnIfOptDirect; }
+  void SetOnIfOptDirect(TDirectiveEvent Value) { FOnIfOptDirect = std::move(Value); }
+  const TDirectiveEvent& OnIfDirect() const { return FOnIfDirect; }
+  void SetOnIfDirect(TDirectiveEvent Value) { FOnIfDirect = std::move(Value); }
+  const TDirectiveEvent& OnIfEndDirect() const { return FOnIfEndDirect; }
+  void SetOnIfEndDirect(TDirectiveEvent Value) { FOnIfEndDirect = std::move(Value); }
+  const TDirectiveEvent& OnElseIfDirect() const { return FOnElseIfDirect; }
+  void SetOnElseIfDirect(TDirectiveEvent Value) { FOnElseIfDirect = std::move(Value); }
+  const TDirectiveEvent& OnResourceDirect() const { return FOnResourceDirect; }
+  void SetOnResourceDirect(TDirectiveEvent Value) { FOnResourceDirect = std::move(Value); }
+  const TDirectiveEvent& OnUnDefDirect() const { return FOnUnDefDirect; }
+  void SetOnUnDefDirect(TDirectiveEvent Value) { FOnUnDefDirect = std::move(Value); }
+
+  // Include files nested deeper than this are refused, so a file that includes itself ends.
+  static constexpr int MaxIncludeDepth = 32;
+
+ private:
+  using TScanProc = void (TqpBasePasLex::*)();
+  static const std::array<TScanProc, 128> ProcTable;
+
+  // Scanning one token, and advancing past tokens that event handlers asked to be passed over.
+  void Advance(bool ANoJunk);
+  void ScanToken();
+  void Fire(const TDirectiveEvent& AEvent);
+  void RequestScan() { ++FPendingScans; }
+  void Message(const char* AText);
+
+  // Scanners by first character.
+  void NullProc();
+  void SpaceProc();
+  void LineFeedProc();
+  void CarriageReturnProc();
+  void SingleCharProc();
+  void DoubleQuoteProc();
+  void AsciiCharProc();
+  void HexIntegerProc();
+  void AmpersandProc();
+  void StringProc();
+  void RoundOpenProc();
+  void PointProc();
+  void SlashProc();
+  void NumberProc();
+  void ColonProc();
+  void LowerProc();
+  void GreaterProc();
+  void AddressOpProc();
+  void IdentProc();
+  void PointerSymbolProc();
+  void BraceOpenProc();
+  void BraceCloseProc();
+  void UnknownProc();
+
+  // Comments and directives.
+  void BorProc();
+  void AnsiProc();
+  void CommentEndOfBuffer();
+  bool ScanCommentBody(TCommentState AState);
+  void CommentDone(std::int32_t ATextStart, std::int32_t ATextEnd);
+  void DirectiveProc(TCommentState AForm);
+  void ApplyDirective();
+  void EnterDefineBlock(bool ADefined);
+  bool EvaluateCondition(std::string_view AParam) const;
+  bool Skipping() const { return FUseDefines && FDefineStack > 0; }
+  std::string_view DirectiveBody() const;
+  std::string IncludeFileName() const;
+  void PushInclude(const std::string& AFileName);
+  bool PopInclude();
+
+  // The identifier at APos: its end and its hash.
+  struct TIdentScan {
+    std::int32_t End;
+    std::uint32_t Hash;
+  };
+  TIdentScan ScanIdentifier(std::int32_t APos) const;
+  // The code point at APos (U+FFFD for a malformed sequence) and the bytes it takes, at least one.
+  char32_t DecodeAt(std::int32_t APos, std::int32_t& ALength) const;
+  bool IsIdentifierCharAt(std::int32_t APos) const;
+  void SetToken(TptTokenKind AKind, std::int32_t ALength) {
+    FTokenID = AKind;
+    FRun += ALength;
+  }
+  bool AtEnd(std::int32_t APos) const { return APos >= FSize; }
+  void NewLine(std::int32_t ANextLineStart) {
+    ++FLineNumber;
+    FLinePos = ANextLineStart;
+  }
+  void SetText(std::shared_ptr<const std::string> AText);
+  std::int32_t Column(std::int32_t ALinePos, std::int32_t APos) const;
+
+  // The buffer being scanned; the buffers it interrupted (includes) are in FBufferStack.
+  std::shared_ptr<const std::string> FText;
+  const char* FBuf = nullptr;
+  std::int32_t FSize = 0;
+  std::int32_t FRun = 0;
+  std::int32_t FLineNumber = 0;
+  std::int32_t FLinePos = 0;
+  std::string FFileName;
+  std::vector<TBufferRec> FBufferStack;
+
+  // The current token and the line it starts on.
+  std::int32_t FTokenPos = 0;
+  std::int32_t FTokenLine = 0;
+  std::int32_t FTokenLinePos = 0;
+  TptTokenKind FTokenID = ptNull;
+  TptTokenKind FExID = ptUnknown;
+  std::int32_t FDirectiveParamOrigin = 0;
+  TCommentState FCommentState = csNo;
+
+  // Conditional compilation. The define list is shared with look-ahead lexers until changed.
+  std::shared_ptr<const std::vector<std::string>> FDefines;
+  std::int32_t FDefineStack = 0;
+  std::vector<TDefineRec> FDefineRecs;  // innermost block last
+  bool FUseDefines = true;
+  bool FScopedEnums = false;
+  bool FAsmCode = false;
+  std::shared_ptr<IIncludeHandler> FIncludeHandler;
+
+  // Event handlers may advance the lexer while it is inside Next; those requests are counted here
+  // and carried out by the Next that fired the event, so directives never nest calls.
+  bool FDispatching = false;
+  int FPendingScans = 0;
+  bool FPendingNoJunk = false;
+
+  // Column of a position, counted in characters; cached because positions are asked for in order.
+  struct TColumnCache {
+    const char* Buf = nullptr;
+    std::int32_t LinePos = -1;
+    std::int32_t Pos = 0;
+    std::int32_t Column = 0;
+  };
+  mutable TColumnCache FColumnCache;
+
+  TMessageEvent FOnMessage;
+  TCommentEvent FOnComment;
+  TDirectiveEvent FOnCompDirect, FOnDefineDirect, FOnElseDirect, FOnEndIfDirect, FOnIfDefDirect,
+      FOnIfNDefDirect, FOnIfOptDirect, FOnIfDirect, FOnIfEndDirect, FOnElseIfDirect,
+      FOnResourceDirect, FOnUnDefDirect;
+};
+
+// The lexer of a grammar parser: adds a second lexer that peeks at the next non-junk token without
+// moving this one.
+class TqpPasLex : public TqpBasePasLex {
+ public:
+  TqpPasLex();
+
+  // Positions the look-ahead lexer on the first non-junk token behind the current token.
+  void InitAhead();
+  // Moves the look-ahead lexer to its next non-junk token.
+  void AheadNext() { FAheadLex->NextNoJunk(); }
+  TqpBasePasLex* AheadLex() const { return FAheadLex.get(); }
+  std::string_view AheadToken() const { return FAheadLex->Token(); }
+  TptTokenKind AheadTokenID() const { return FAheadLex->TokenID(); }
+  TptTokenKind AheadExID() const { return FAheadLex->ExID(); }
+  TptTokenKind AheadGenID() const { return FAheadLex->GenID(); }
+
+ private:
+  std::unique_ptr<TqpBasePasLex> FAheadLex;
+};
+
+}  // namespace Zorbel
