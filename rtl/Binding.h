@@ -307,21 +307,21 @@ class TStructuredBinder {
   // instance.
   template <typename G>
   TDerived& Property(std::string_view AName, G AGetter) {
-    return AddProperty<G, G>(AName, AGetter, nullptr, TPropertyInfo::NoIndex);
+    return AddProperty(AName, AGetter, nullptr, TPropertyInfo::NoIndex);
   }
   // A property with a reader and a writer (data members, accessor methods or callables).
   template <typename G, typename S>
   TDerived& Property(std::string_view AName, G AGetter, S ASetter) {
-    return AddProperty<G, S>(AName, AGetter, &ASetter, TPropertyInfo::NoIndex);
+    return AddProperty(AName, AGetter, ASetter, TPropertyInfo::NoIndex);
   }
   // A property whose accessor methods take AIndex as their first parameter.
   template <typename G, typename S>
   TDerived& IndexedProperty(std::string_view AName, int32_t AIndex, G AGetter, S ASetter) {
-    return AddProperty<G, S>(AName, AGetter, &ASetter, AIndex);
+    return AddProperty(AName, AGetter, ASetter, AIndex);
   }
   template <typename G>
   TDerived& IndexedProperty(std::string_view AName, int32_t AIndex, G AGetter) {
-    return AddProperty<G, G>(AName, AGetter, nullptr, AIndex);
+    return AddProperty(AName, AGetter, nullptr, AIndex);
   }
 
   template <typename M>
@@ -394,15 +394,16 @@ class TStructuredBinder {
     return &Detail::InvokeWithClass<F, R, A...>;
   }
 
+  // S is std::nullptr_t for a read-only property.
   template <typename G, typename S>
-  TDerived& AddProperty(std::string_view AName, const G& AGetter, const S* ASetter,
+  TDerived& AddProperty(std::string_view AName, const G& AGetter, const S& ASetter,
                         int32_t AIndex) {
     using T = typename Detail::TGetterOf<C, G>::TResult;
     TPropertyInfo::TAccessor reader{Detail::AccessorKindOf<G>(), Detail::TCallTarget(AGetter)};
     TPropertyInfo::TAccessor writer;
     TPropertyInfo::TSetter setter = nullptr;
-    if (ASetter != nullptr) {
-      writer = {Detail::AccessorKindOf<S>(), Detail::TCallTarget(*ASetter)};
+    if constexpr (!std::is_null_pointer_v<S>) {
+      writer = {Detail::AccessorKindOf<S>(), Detail::TCallTarget(ASetter)};
       setter = &Detail::SetProperty<C, T, S>;
     }
     TTypeBinder::AddProperty(

@@ -1,17 +1,12 @@
 #include "rtl/Collection.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "rtl/Exceptions.h"
+#include "rtl/ListIndexError.h"
 
 namespace Zorbel::Rtl {
 namespace {
-
-[[noreturn]] void IndexError(int AIndex) {
-  throw EListError(fmt::format("List index out of bounds ({})", AIndex));
-}
 
 // Holds a collection's updates back while it lives, also when an error leaves the scope.
 class TUpdateScope {
@@ -75,7 +70,7 @@ TCollection::~TCollection() {
 TCollectionItem* TCollection::Add() { return FItemClass(this); }
 
 TCollectionItem* TCollection::Insert(int AIndex) {
-  if (AIndex < 0 || AIndex > Count()) IndexError(AIndex);
+  if (AIndex < 0 || AIndex > Count()) ListIndexError(AIndex);
   TCollectionItem* item = Add();
   MoveItem(item, AIndex);
   return item;
@@ -124,7 +119,7 @@ void TCollection::Notify(TCollectionItem*, TCollectionNotification) {}
 void TCollection::Update(TCollectionItem*) {}
 
 TCollectionItem* TCollection::CheckedItem(int AIndex) const {
-  if (AIndex < 0 || AIndex >= Count()) IndexError(AIndex);
+  if (AIndex < 0 || AIndex >= Count()) ListIndexError(AIndex);
   return FItems[static_cast<std::size_t>(AIndex)];
 }
 

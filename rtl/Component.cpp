@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "rtl/Exceptions.h"
+#include "rtl/ListIndexError.h"
 #include "rtl/TextCompare.h"
 
 namespace Zorbel::Rtl {
@@ -57,7 +58,7 @@ void TComponent::SetName(std::string_view ANewName) {
 
 TComponent* TComponent::Components(int AIndex) const {
   if (AIndex < 0 || AIndex >= ComponentCount()) {
-    throw EListError(fmt::format("List index out of bounds ({})", AIndex));
+    ListIndexError(AIndex);
   }
   return FComponents[static_cast<std::size_t>(AIndex)];
 }

@@ -8,7 +8,6 @@
 // it, which takes it out of its owner first. A component without an owner belongs to its creator.
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "rtl/Persistent.h"

@@ -61,6 +61,7 @@ ZORBEL_DECLARE_EXCEPTION(EReadError, EStreamError, "Stream read error")
 ZORBEL_DECLARE_EXCEPTION(EWriteError, EStreamError, "Stream write error")
 ZORBEL_DECLARE_EXCEPTION(EFOpenError, EStreamError, "Cannot open file")
 ZORBEL_DECLARE_EXCEPTION(EFCreateError, EStreamError, "Cannot create file")
+ZORBEL_DECLARE_EXCEPTION(EFilerError, EStreamError, "Filer error")
 ZORBEL_DECLARE_EXCEPTION(EEncodingError, Exception, "No mapping for the Unicode character exists in the target multi-byte code page")
 
 // Integer faults.

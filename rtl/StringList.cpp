@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "rtl/Exceptions.h"
+#include "rtl/ListIndexError.h"
 
 namespace Zorbel::Rtl {
 
 void TStringList::InsertObject(int AIndex, std::string AString, TObject* AObject) {
   CheckNotSorted();
-  if (AIndex < 0 || AIndex > Count()) IndexError(AIndex);
+  if (AIndex < 0 || AIndex > Count()) ListIndexError(AIndex);
   FItems.insert(FItems.begin() + AIndex, TStringItem{std::move(AString), AObject});
 }
 
@@ -76,7 +77,7 @@ void TStringList::Put(int AIndex, std::string AString) {
 }
 
 const TStringList::TStringItem& TStringList::Item(int AIndex) const {
-  if (AIndex < 0 || AIndex >= Count()) IndexError(AIndex);
+  if (AIndex < 0 || AIndex >= Count()) ListIndexError(AIndex);
   return FItems[static_cast<std::size_t>(AIndex)];
 }
 

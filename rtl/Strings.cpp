@@ -206,10 +206,6 @@ int TStrings::CompareStrings(std::string_view A, std::string_view B) const {
   return FCaseSensitive ? A.compare(B) : CompareText(A, B);
 }
 
-void TStrings::IndexError(int AIndex) {
-  throw EListError(fmt::format("List index out of bounds ({})", AIndex));
-}
-
 bool TStrings::SplitNameValue(std::string_view ALine, std::string_view& AName,
                               std::string_view& AValue) const {
   const std::size_t separator = ALine.find(FNameValueSeparator);

@@ -3,6 +3,7 @@
 // on lines (text, delimited text, name=value pairs, files), and its storage in TStringList.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "rtl/Persistent.h"
 
@@ -95,7 +96,6 @@ class TStrings : public TPersistent {
 
   // Negative, zero or positive as A sorts before, with or after B under CaseSensitive.
   int CompareStrings(std::string_view A, std::string_view B) const;
-  [[noreturn]] static void IndexError(int AIndex);
 
  private:
   std::string JoinDelimited(char ADelimiter, char AQuoteChar, bool AStrict) const;

@@ -26,10 +26,10 @@ TTypeRegistry::TTypeRegistry() {
       {TypeInfo_Variant(), typeid(TVariant)},   {TypeInfo_TMethod(), typeid(TMethod)},
       {TypeInfo_ValueArray(), typeid(std::vector<TValue>)}};
   for (const auto& [type, cppType] : builtins) AddTypeLocked(type, &cppType);
-  for (const TTypeInfo* type :
-       {static_cast<const TTypeInfo*>(&TypeInfo_LongBool), &TypeInfo_Extended,
-        &TypeInfo_TDateTime, &TypeInfo_TDate, &TypeInfo_TTime, &TypeInfo_Currency, &TypeInfo_Comp})
-    AddTypeLocked(type, nullptr);
+  const TTypeInfo* const others[] = {&TypeInfo_LongBool, &TypeInfo_Extended, &TypeInfo_TDateTime,
+                                     &TypeInfo_TDate,    &TypeInfo_TTime,    &TypeInfo_Currency,
+                                     &TypeInfo_Comp};
+  for (const TTypeInfo* type : others) AddTypeLocked(type, nullptr);
 }
 
 TTypeRegistry& TTypeRegistry::Instance() {

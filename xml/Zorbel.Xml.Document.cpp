@@ -79,15 +79,22 @@ void TQv_XmlDocument::loadFromFile(const std::string& pFilename) {
 void TQv_XmlDocument::saveToStream(Rtl::TStream* pStream, bool pBeautify) const {
   if (pStream == nullptr || !fRoot) return;
   TQv_StreamWriter writer(pStream, pBeautify);
-  fRoot->toStream(writer);
+  writeRoot(writer);
   writer.flush();
 }
 
 std::string TQv_XmlDocument::saveToString(bool pBeautify) const {
   if (!fRoot) return {};
   TQv_StreamWriter writer(nullptr, pBeautify);
-  fRoot->toStream(writer);
+  writeRoot(writer);
   return writer.Text();
+}
+
+void TQv_XmlDocument::writeRoot(TQv_StreamWriter& pWriter) const {
+  if (fRoot->Kind() == qvAttribute || fRoot->Kind() == qvNamespace) {
+    throw EQv_XmlStoringError(this, &pWriter, "invalid node kind");
+  }
+  fRoot->toStream(pWriter);
 }
 
 Rtl::TBytes TQv_XmlDocument::saveToBytes(bool pBeautify) const {

@@ -128,6 +128,8 @@ class TQv_XmlDocument : public Rtl::TObject {
   friend class TXmlTreeParser;
 
   void load(TQv_StreamReader& pReader);
+  // Lets the root write itself; a lone attribute makes no document.
+  void writeRoot(TQv_StreamWriter& pWriter) const;
 
   int fTokenBufferSize = 16;
   Rtl::TFormatSettings fFormat;

@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "rtl/Object.h"
@@ -104,7 +103,7 @@ class TQv_XmlNodeClass {
  public:
   template <std::derived_from<TQv_XmlNode> T>
   static TQv_XmlNodeClass Of() {
-    TQv_XmlNodeClass result(typeid(T), [](const TQv_XmlNode& pNode) {
+    TQv_XmlNodeClass result([](const TQv_XmlNode& pNode) {
       return dynamic_cast<const T*>(&pNode) != nullptr;
     });
     if constexpr (std::derived_from<T, TQv_XmlElement> && !std::is_abstract_v<T>) {
@@ -118,7 +117,6 @@ class TQv_XmlNodeClass {
 
   bool Matches(const TQv_XmlNode& pNode) const { return fMatches(pNode); }
   bool IsElementClass() const { return fCreate != nullptr; }
-  const std::type_info& Type() const { return *fType; }
   // Constructs an element of this class (element classes only). Under an element parent the
   // new element belongs to that parent; otherwise the caller owns it.
   TQv_XmlElement* Create(TQv_XmlDocument* pDocument, TQv_XmlNode* pParent, std::string pNamespace,
@@ -129,10 +127,8 @@ class TQv_XmlNodeClass {
  private:
   using MatchFn = bool (*)(const TQv_XmlNode&);
   using CreateFn = TQv_XmlElement* (*)(TQv_XmlDocument*, TQv_XmlNode*, std::string, std::string);
-  TQv_XmlNodeClass(const std::type_info& pType, MatchFn pMatches)
-      : fType(&pType), fMatches(pMatches) {}
+  explicit TQv_XmlNodeClass(MatchFn pMatches) : fMatches(pMatches) {}
 
-  const std::type_info* fType;
   MatchFn fMatches;
   CreateFn fCreate = nullptr;
 };

@@ -499,6 +499,14 @@ struct TZSProgram {
 };
 using PZSProgram = TZSProgram*;
 
+// Values that hold a symbol record: Pointer values typed by the record's kind
+// ("Zorbel.Script.Bytecode.PZSFunc"), so that a value can be told to hold a function, a class, ...
+Rtl::TValue SymbolValue(PZSSymbolID ASymbol);
+// The record a value made by SymbolValue holds; nullptr for every other value.
+PZSSymbolID ValueSymbol(const Rtl::TValue& AValue);
+// The type of the values holding records of that kind.
+const Rtl::TTypeInfo* SymbolPointerType(TZSSymbolKind AKind);
+
 // The dynamic type a value is converted to for a value kind: nullptr for "Struct", "NotSet" and
 // "Undefined"; any code without a type fails with "failed to request PTypeInfo - invalid type".
 const Rtl::TTypeInfo* ValueKindTypeInfo(TZSByteCode ACode);

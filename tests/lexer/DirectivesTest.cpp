@@ -29,6 +29,8 @@ struct TConditionalCase {
   const char* Kept;
 };
 
+void PrintTo(const TConditionalCase& ACase, std::ostream* AStream) { *AStream << ACase.Source; }
+
 class Conditionals : public testing::TestWithParam<TConditionalCase> {};
 
 TEST_P(Conditionals, KeepTheTakenBranches) {

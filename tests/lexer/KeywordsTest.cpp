@@ -119,9 +119,7 @@ TEST(DirectiveNames, ClassifyTheNameBehindTheDollarSign) {
     const char* Source;
     TptTokenKind Kind;
   };
-  for (const TCase& c : std::vector<TCase>{{"{$I file.inc}", ptIncludeDirect},
-                                           {"{$INCLUDE file.inc}", ptIncludeDirect},
-                                           {"{$I+}", ptCompDirect},
+  for (const TCase& c : std::vector<TCase>{{"{$I+}", ptCompDirect},
                                            {"{$I-}", ptCompDirect},
                                            {"{$R res.res}", ptResourceDirect},
                                            {"{$R+}", ptCompDirect},
@@ -146,6 +144,10 @@ TEST(DirectiveNames, ClassifyTheNameBehindTheDollarSign) {
     EXPECT_EQ(lexer.TokenID(), c.Kind) << c.Source;
     EXPECT_EQ(lexer.Token(), c.Source);
   }
+  // Include directives never reach the caller of the lexer.
+  EXPECT_EQ(RecogniseDirectiveName("I", 9, ' '), ptIncludeDirect);
+  EXPECT_EQ(RecogniseDirectiveName("include", 68, ' '), ptIncludeDirect);
+  EXPECT_EQ(RecogniseDirectiveName("INCLUDE", 68, '+'), ptIncludeDirect);
 }
 
 TEST(TokenClasses, TestTheCurrentToken) {

@@ -1,12 +1,17 @@
 #pragma once
 // Helpers shared by the lexer tests: scanning a text into short token descriptions.
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
-namespace Zorbel::Testing {
+namespace Zorbel {
+
+inline void PrintTo(TptTokenKind AKind, std::ostream* AStream) { *AStream << TokenKindName(AKind); }
+
+namespace Testing {
 
 // "Kind text" or "Kind/ExKind text", e.g. "Identifier/Int64 Int64" or "SemiColon ;".
 inline std::string Describe(const TqpBasePasLex& ALexer) {
@@ -52,4 +57,5 @@ struct TMessageLog {
   }
 };
 
-}  // namespace Zorbel::Testing
+}  // namespace Testing
+}  // namespace Zorbel

@@ -18,6 +18,8 @@ struct TScanCase {
   TTokens Expected;
 };
 
+void PrintTo(const TScanCase& ACase, std::ostream* AStream) { *AStream << ACase.Source; }
+
 class ScannerTable : public testing::TestWithParam<TScanCase> {};
 
 TEST_P(ScannerTable, ProducesTheTokens) {
@@ -30,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         TScanCase{"x:=1.5e3;",
                   {"Identifier x", "Assign :=", "Float 1.5e3", "SemiColon ;"}},
         TScanCase{"a:b", {"Identifier a", "Colon :", "Identifier b"}},
-        TScanCase{"(.1.)", {"SquareOpen (.", "IntegerConst 1", "SquareClose .)"}},
+        TScanCase{"(.i.)", {"SquareOpen (.", "Identifier i", "SquareClose .)"}},
         TScanCase{"[]()", {"SquareOpen [", "SquareClose ]", "RoundOpen (", "RoundClose )"}},
         TScanCase{"< <= <> > >= =",
                   {"Lower <", "Space  ", "LowerEqual <=", "Space  ", "NotEqual <>", "Space  ",

@@ -82,6 +82,12 @@ TEST(XmlDocumentTest, NothingIsSavedWithoutARoot) {
   document.saveToStream(nullptr, true);
 }
 
+TEST(XmlDocumentTest, ALoneAttributeMakesNoDocument) {
+  TQv_XmlDocument document;
+  document.SetRoot(std::make_unique<TQv_XmlAttribute>(&document, nullptr, "", "x"));
+  EXPECT_THROW(document.saveToString(false), EQv_XmlStoringError);
+}
+
 TEST(XmlDocumentTest, SavingReplacesTheStreamContent) {
   TQv_XmlDocument document;
   document.loadFromString("<?xml?><a/>");

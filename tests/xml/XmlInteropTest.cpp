@@ -24,7 +24,7 @@ struct CommandResult {
   std::string output;  // standard output and error together
 };
 
-CommandResult Run(const std::string& pCommand) {
+CommandResult RunCommand(const std::string& pCommand) {
   CommandResult result{-1, {}};
   FILE* pipe = popen((pCommand + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return result;
@@ -47,13 +47,13 @@ class XmlInteropTest : public ::testing::Test {
   // namespace warnings included.
   void ExpectAccepted(TQv_XmlDocument& pDocument, bool pBeautify) {
     pDocument.saveToFile(path, pBeautify);
-    const CommandResult result = Run("xmllint --noout '" + path + "'");
+    const CommandResult result = RunCommand("xmllint --noout '" + path + "'");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, "") << pDocument.saveToString(pBeautify);
   }
 
   std::string XPath(const std::string& pExpression) {
-    return Run("xmllint --xpath '" + pExpression + "' '" + path + "'").output;
+    return RunCommand("xmllint --xpath '" + pExpression + "' '" + path + "'").output;
   }
 
   const std::string path =

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
 #include "rtl/TextEncoding.h"
 #include "xml/Zorbel.Xml.Parser.h"

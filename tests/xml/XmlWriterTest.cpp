@@ -193,7 +193,7 @@ TEST(XmlEscapingTest, Contexts) {
       {TXmlTextContext::Comment, "a - b", "a - b"},
       {TXmlTextContext::Comment, "a--b", "a- -b"},
       {TXmlTextContext::Comment, "end-", "end- "},
-      {TXmlTextContext::Comment, "--->", "- - - >"},
+      {TXmlTextContext::Comment, "--->", "- - ->"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.raw);

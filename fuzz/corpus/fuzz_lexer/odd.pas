@@ -1,0 +1,1 @@
+Straße := größe + 日本語; x€y | }  "dq\"x" asm mov eax, "s" end; �� (*) { unclosed

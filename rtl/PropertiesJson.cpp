@@ -1,0 +1,25 @@
+#include "rtl/PropertiesJson.h"
+
+#include <algorithm>
+
+#include "rtl/Json.h"
+#include "rtl/Members.h"
+#include "rtl/TextCompare.h"
+
+namespace Zorbel::Rtl {
+
+std::string PropertiesToJSON(const TObject& AObject) {
+  TJSONObjectWriter writer;
+  std::vector<std::string_view> written;
+  for (const TPropertyInfo* property : AObject.ClassType()->GetProperties()) {
+    const std::string& name = property->Name();
+    if (std::any_of(written.begin(), written.end(),
+                    [&](std::string_view other) { return SameText(other, name); }))
+      continue;
+    written.push_back(name);
+    writer.Add(name, "property " + name + ": " + std::string(property->PropertyType()->Name()));
+  }
+  return writer.ToJSON();
+}
+
+}  // namespace Zorbel::Rtl

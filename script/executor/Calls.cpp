@@ -1,0 +1,85 @@
+// Calls: the call instruction's work, with a frame for script functions.
+#include <fmt/format.h>
+
+#include "script/executor/NativeStack.h"
+#include "script/executor/RunFrame.h"
+
+namespace Zorbel {
+namespace {
+
+// Removes what a frame left on the stack and the caller's arguments below it, as far as they are
+// there; used when an error leaves the callee.
+void DiscardFrame(std::vector<TZorbelScriptStackValue>& AStack,
+                  const TZorbelScriptContext& AFrame) noexcept {
+  const int64_t keep = int64_t{AFrame.StackOffset} - AFrame._Function->ParamCount();
+  while (static_cast<int64_t>(AStack.size()) > std::max<int64_t>(keep, 0)) AStack.pop_back();
+}
+
+}  // namespace
+
+void TZorbelScriptExecutor::DoCall(TZorbelScriptContext& AContext) {
+  const TZorbelScriptStackValue slot = AContext.PopStackValue();
+  if (slot.Value.TypeInfo() != SymbolPointerType(zsFunc)) throw Rtl::EAbort("invalid stack value");
+  const auto function = static_cast<PZSFunc>(ValueSymbol(slot.Value));
+  if (function == nullptr) throw Rtl::EAbort("empty stack value");
+  if (function->Flags.Contains(mfNative)) {
+    DoNativeCall(AContext, function);
+  } else {
+    DoScriptCall(AContext, function);
+  }
+}
+
+void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc AFunc) {
+  TZSCode* code = AFunc->Code.get();
+  if (code == nullptr || code->Bytes().empty()) return;  // the arguments stay, no result
+  if (FCallStack.load(std::memory_order_acquire) >= FMaxCallStack) {
+    throw Rtl::EAbort(fmt::format("too many calls - callstack-limit of {} reached", FMaxCallStack));
+  }
+  CheckNativeStack(CallDepth());
+  IncCallStack();
+  TZorbelScriptContext callee = AContext.CreateContext();
+  callee._Function = AFunc;
+  callee._Block = code;
+  if (const PZSProgram program = AFunc->GetProgram()) {
+    callee._Program = program;
+    callee._Unit = AFunc->GetUnit();
+  }
+  TZorbelScriptStackValue result;
+  bool hasResult = false;
+  try {
+    for (const auto& local : AFunc->Locals) {
+      Stack.push_back({local.get(), local->Value ? local->Value->Data : Rtl::TValue()});
+    }
+    RunBlock(callee, *code);
+    if (!FHalted && (AFunc->Flags.Contains(mfConstruct) || AFunc->HasResult())) {
+      if (Stack.size() <= static_cast<std::size_t>(callee.StackOffset)) {
+        TZSRunFrame::InvalidAddress(callee.StackOffset, Stack.size());
+      }
+      result = std::move(Stack.back());
+      Stack.pop_back();
+      hasResult = true;
+      if (AFunc->Flags.Contains(mfConstruct) && result.Value.IsEmpty()) {
+        const TZSClass* owner = AFunc->GetClass();
+        throw Rtl::EAbort(fmt::format(
+            "<ACCESS-VIOLATION>: calling \"{}\" failed - unable to set result class \"{}\" - "
+            "return value not assigned",
+            AFunc->GetNameStr(), owner != nullptr ? owner->GetSigStr() : std::string()));
+      }
+    }
+    callee.Free();
+  } catch (...) {
+    DiscardFrame(Stack, callee);
+    DecCallStack();
+    throw;
+  }
+  if (hasResult) Stack.push_back(std::move(result));
+  DecCallStack();
+}
+
+void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext&, PZSFunc AFunc) {
+  throw Rtl::EAbort(fmt::format(
+      "native invokation error on \"{}\": native calls are not available in this executor",
+      AFunc->GetNameStr()));
+}
+
+}  // namespace Zorbel

@@ -1,0 +1,196 @@
+// The executor: entry points, the instruction loop, limits and the JSON description.
+#include <fmt/format.h>
+
+#include "rtl/Binding.h"
+#include "rtl/PropertiesJson.h"
+#include "rtl/TypeRegistry.h"
+#include "script/executor/Handlers.h"
+#include "script/executor/PreparedCode.h"
+#include "script/executor/RunFrame.h"
+
+namespace Zorbel {
+namespace {
+
+// The bytes of a stream from its start.
+std::string StreamBytes(Rtl::TStream& AStream) {
+  AStream.SetPosition(0);
+  return AStream.ReadBytes(AStream.Size());
+}
+
+}  // namespace
+
+TZorbelScriptExecutor::TZorbelScriptExecutor(Rtl::TObject* ACompiler) : FCompiler(ACompiler) {
+  Stack.reserve(FMaxStackSize);
+  AddStackHandlers(FByteCodes);
+  AddOperatorHandlers(FByteCodes);
+  AddFlowHandlers(FByteCodes);
+  AddCallHandlers(FByteCodes);
+  FContext = TZorbelScriptContext::Create(this, nullptr);
+}
+
+TZorbelScriptExecutor::~TZorbelScriptExecutor() = default;
+
+void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
+  const auto* error = dynamic_cast<const Rtl::Exception*>(&AError);
+  throw EZorbelScriptExecutionError("execution error: " +
+                                    (error != nullptr ? error->Message() : AError.what()));
+}
+
+void TZorbelScriptExecutor::CheckProgramStructure() const {
+  if (FUnit == nullptr) throw Rtl::EAbort("invalid bytecode structure - no program unit found");
+  if (!FUnit->Init) {
+    throw Rtl::EAbort("invalid bytecode structure - no initialization section found");
+  }
+  if (FUnit->Init->Block.Size == 0) {
+    throw Rtl::EAbort("invalid bytecode structure - initialization section empty");
+  }
+  if (!FUnit->Init->Block.Buffer) {
+    throw Rtl::EAbort("invalid bytecode structure - initialization section no bytecode");
+  }
+}
+
+void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
+  TZSStackLockGuard lock(FStackLock);
+  FHalted = false;
+  FContext = TZorbelScriptContext::Create(this, nullptr);
+  auto release = [this] {
+    FContext._Program = nullptr;
+    FContext._Unit = nullptr;
+    FContext._Block = nullptr;
+    FUnit = nullptr;
+    FPrg.reset();
+  };
+  try {
+    AByteCode.SetPosition(0);
+    FPrg = TZSProgram::Read(AByteCode);
+    FUnit = FPrg->GetProgramUnit();
+    CheckProgramStructure();
+    FContext._Program = FPrg.get();
+    FContext._Unit = FUnit;
+    FContext._Block = FUnit->Init.get();
+    RunBlock(FContext, *FUnit->Init);
+  } catch (const std::exception& error) {
+    if (!AKeepAlive) release();
+    RaiseExecutionError(error);
+  }
+  if (!AKeepAlive) release();
+}
+
+Rtl::TValue TZorbelScriptExecutor::Eval(Rtl::TStream& AByteCode) {
+  TZSStackLockGuard lock(FStackLock);
+  FHalted = false;
+  FContext = TZorbelScriptContext::Create(this, nullptr);
+  Rtl::TValue result;
+  try {
+    const std::string bytes = StreamBytes(AByteCode);
+    const TZSPreparedCode code =
+        PrepareCode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, *this);
+    RunPrepared(FContext, code);
+    if (!FHalted && !Stack.empty()) {
+      result = std::move(Stack.back().Value);
+      Stack.pop_back();
+    }
+  } catch (const std::exception& error) {
+    RaiseExecutionError(error);
+  }
+  return result;
+}
+
+void TZorbelScriptExecutor::Call(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs) {
+  TZSStackLockGuard lock(FStackLock);
+  const PZSProgram program = AFunc->GetProgram();
+  if (program == nullptr) throw Rtl::EAbort("call not possible - program rtti information not found");
+  for (const Rtl::TValue& argument : AArgs) {
+    // An object argument carries the program's symbol of its class.
+    PZSSymbolID ref = nullptr;
+    if (Rtl::TObject* object = argument.IsObject() ? argument.AsObject() : nullptr) {
+      ref = program->FindNativeSymbol(Rtl::TTypeRegistry::Instance().ClassOf(*object));
+    }
+    FContext.PushStackValue(ref, argument);
+  }
+  FContext.PushStackValue(AFunc);
+  DoCall(FContext);
+}
+
+const TZSPreparedCode& TZorbelScriptExecutor::Prepare(TZSCode& ABlock) {
+  const auto* prepared = dynamic_cast<const TZSPreparedCode*>(ABlock.Cache.get());
+  if (prepared == nullptr || prepared->Executor != this) {
+    auto fresh = std::make_unique<TZSPreparedCode>(PrepareCode(ABlock.Bytes(), *this));
+    prepared = fresh.get();
+    ABlock.Cache = std::move(fresh);
+  }
+  return *prepared;
+}
+
+void TZorbelScriptExecutor::RunBlock(TZorbelScriptContext& AContext, TZSCode& ABlock) {
+  RunPrepared(AContext, Prepare(ABlock));
+}
+
+void TZorbelScriptExecutor::RunPrepared(TZorbelScriptContext& AContext,
+                                        const TZSPreparedCode& ACode) {
+  if (FHalted) return;
+  TZSRunFrame run(*this, AContext, ACode);
+  const TZSInstruction* const instructions = ACode.Instructions.data();
+  uint32_t index = ACode.Entry;
+  for (;;) {
+    try {
+      while (index != TZSPreparedCode::End) {
+        const TZSInstruction& instr = instructions[index];
+        index = instr.Handler(run, instr);
+      }
+      break;
+    } catch (const Rtl::Exception&) {
+      // `index` still names the instruction that failed.
+      if (!run.Protecting()) throw;
+      index = run.HandleError(index, std::current_exception());
+    }
+  }
+  FReturned = false;
+}
+
+void TZorbelScriptExecutor::IncCallStack() {
+  const int32_t depth = FCallStack.fetch_add(1, std::memory_order_acq_rel) + 1;
+  if (depth >= FMaxCallStack) {
+    FCallStack.fetch_sub(1, std::memory_order_acq_rel);
+    throw EZorbelScriptRuntimeError(
+        fmt::format("maximum callstack size reached = {} / {}", depth, FMaxCallStack));
+  }
+}
+
+void TZorbelScriptExecutor::DecCallStack() {
+  FCallStack.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void TZorbelScriptExecutor::IncHeapSize(int32_t ASize) {
+  TZSStackLockGuard lock(FStackLock);
+  FHeapSize += static_cast<uint32_t>(ASize);
+  if (FHeapSize >= FMaxHeapSize) {
+    throw EZorbelScriptRuntimeError(
+        fmt::format("maximum heapsize reached = {} / {}", FHeapSize, FMaxHeapSize));
+  }
+}
+
+void TZorbelScriptExecutor::DecHeapSize(int32_t ASize) {
+  TZSStackLockGuard lock(FStackLock);
+  FHeapSize -= static_cast<uint32_t>(ASize);
+}
+
+std::string TZorbelScriptExecutor::ToJSON() const {
+  // The public properties, described once for the JSON routine.
+  static const bool described = [] {
+    Rtl::BindClass<TZorbelScriptExecutor>("Zorbel.Script.Executor.TZorbelScriptExecutor")
+        .Property("Compiler", &TZorbelScriptExecutor::Compiler)
+        .Property("Context", &TZorbelScriptExecutor::Context)
+        .Property("MaxStackSize", &TZorbelScriptExecutor::MaxStackSize,
+                  &TZorbelScriptExecutor::SetMaxStackSize)
+        .Property("MaxCallStack", &TZorbelScriptExecutor::MaxCallStack,
+                  &TZorbelScriptExecutor::SetMaxCallStack)
+        .Property("MaxHeapSize", &TZorbelScriptExecutor::MaxHeapSize,
+                  &TZorbelScriptExecutor::SetMaxHeapSize);
+    return true;
+  }();
+  (void)described;
+  return Rtl::PropertiesToJSON(*this);
+}
+
+}  // namespace Zorbel

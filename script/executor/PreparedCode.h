@@ -1,0 +1,86 @@
+#pragma once
+// A code block prepared for running: every instruction decoded once into a fixed-size record
+// with its operands, its handler taken from the executor's table, its inline value built, and its
+// jump targets resolved to instruction indexes. Byte positions stay with each instruction, so
+// jumps, protected blocks and errors still speak of positions.
+//
+// Decoding follows the code from position 0 and from every jump target, so a target in the
+// middle of another instruction's bytes runs exactly what those bytes say. An instruction that
+// cannot run as it stands (an unsupported opcode, operands cut off by the end of the block, a
+// refused inline value) is prepared as one that raises its error when it is reached, and nothing
+// behind it is decoded unless a jump leads there.
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rtl/Value.h"
+#include "script/bytecode/Zorbel.Script.Bytecode.h"
+#include "script/executor/Zorbel.Script.Executor.h"
+
+namespace Zorbel {
+
+struct TZSInstruction {
+  TZSHandler Handler = nullptr;
+  uint32_t Next = 0;         // the instruction that follows in the byte stream
+  uint32_t Position = 0;     // byte position of the opcode
+  TZSByteCode Opcode = ZS_BC_NONE;
+  uint8_t Kind = 0;          // u8 operand
+  int32_t A = 0;             // i32 operands (see TZSDecodedInstruction)
+  int32_t B = 0;
+  int32_t C = 0;
+  int64_t Target = 0;        // jump target as a byte position
+  uint32_t TargetIndex = 0;  // ... and as an instruction index
+  int32_t Extra = -1;        // a protected region (ZS_BC_TRY), or a message (failing instructions)
+  Rtl::TValue Value;         // the inline value of ZS_BC_PUSH
+};
+
+// The layout the compiler gives a try statement: ZS_BC_TRY, four jumps J1 (to the protected
+// statements), J2 (to the except part), J3 (to the finally part), J4 (to the end), the protected
+// statements, ZS_BC_FINALLY with the finally part and a jump to J4, ZS_BC_EXCEPT with the except
+// part and a jump to J3.
+struct TZSTryRegion {
+  uint32_t TryIndex = 0;
+  uint32_t BodyIndex = 0;     // first protected instruction
+  uint32_t FinallyIndex = 0;  // its ZS_BC_FINALLY
+  uint32_t ExceptIndex = 0;   // its ZS_BC_EXCEPT
+  uint32_t LeaveIndex = 0;    // J4
+  // The protected statements are the bytes [BodyStart, FinallyStart); the finally part runs from
+  // FinallyStart to ExceptStart.
+  uint32_t BodyStart = 0;
+  uint32_t FinallyStart = 0;
+  uint32_t ExceptStart = 0;
+  // True for try ... except (the except part handles errors), false for try ... finally (the
+  // finally part runs and the error goes on).
+  bool HandlesErrors = true;
+
+  bool InBody(uint32_t APosition) const {
+    return APosition >= BodyStart && APosition < FinallyStart;
+  }
+  bool InFinally(uint32_t APosition) const {
+    return APosition >= FinallyStart && APosition < ExceptStart;
+  }
+};
+
+struct TZSPreparedCode : TZSCodeCache {
+  // The index that ends the block.
+  static constexpr uint32_t End = std::numeric_limits<uint32_t>::max();
+
+  std::vector<TZSInstruction> Instructions;
+  std::vector<TZSTryRegion> Regions;
+  std::vector<std::string> Messages;
+  uint32_t Entry = End;
+  uint32_t Size = 0;
+  // The executor whose handler table the instructions use.
+  const TZorbelScriptExecutor* Executor = nullptr;
+
+  uint32_t IndexOf(const TZSInstruction& AInstr) const {
+    return static_cast<uint32_t>(&AInstr - Instructions.data());
+  }
+};
+
+// Prepares the bytes of a block for the executor's handler table.
+TZSPreparedCode PrepareCode(std::span<const uint8_t> ACode, const TZorbelScriptExecutor& AExecutor);
+
+}  // namespace Zorbel

@@ -1,0 +1,103 @@
+// Protected blocks: try ... except and try ... finally, on the instruction layout the compiler
+// gives them (see TZSTryRegion).
+//
+// ZS_BC_TRY opens its region and goes to the protected statements. An error raised while they
+// run is caught: the stack is cut back to its size at the ZS_BC_TRY; a try ... except goes on
+// with the except part (and from there past the statement), a try ... finally runs the finally
+// part and raises the error again at its end (J4). Leaving the protected statements by Exit or
+// by a jump out of them (break, continue) runs the finally part first, and then goes on leaving.
+// Halt stops at once. Regions belong to one run of a block: an error inside a called function
+// reaches the caller's regions through the call instruction.
+#include <fmt/format.h>
+
+#include "script/executor/RunFrame.h"
+
+namespace Zorbel {
+
+void TZSRunFrame::Underflow() { throw Rtl::EListError("Unbalanced stack or queue operation"); }
+
+void TZSRunFrame::InvalidAddress(int64_t APosition, std::size_t ACount) {
+  throw Rtl::EAbort(fmt::format("invalid stack address: {} / {}", APosition, ACount));
+}
+
+const TZSRunFrame::TOpenTry* TZSRunFrame::InnermostAt(uint32_t APosition) {
+  // A region whose protected statements do not hold the position was left without passing its
+  // end (cannot happen with compiled code); it is stale.
+  while (!FTries.empty() && !FTries.back().Region->InBody(APosition)) FTries.pop_back();
+  return FTries.empty() ? nullptr : &FTries.back();
+}
+
+uint32_t TZSRunFrame::EnterTry(const TZSInstruction& ATry) {
+  const TZSTryRegion& region = Code.Regions[ATry.Extra];
+  while (!FTries.empty() &&
+         (FTries.back().Region == &region || !FTries.back().Region->InBody(ATry.Position))) {
+    FTries.pop_back();
+  }
+  FTries.push_back({&region, FStack.size()});
+  return region.BodyIndex;
+}
+
+void TZSRunFrame::EnterFinally(const TZSInstruction& AFinally) {
+  if (!FTries.empty() && FTries.back().Region->FinallyIndex == Code.IndexOf(AFinally)) {
+    FTries.pop_back();
+  }
+}
+
+uint32_t TZSRunFrame::RunFinallyThen(const TOpenTry& ATry, TLeaving ALeaving) {
+  FLeaving.push_back(std::move(ALeaving));
+  return ATry.Region->FinallyIndex;
+}
+
+uint32_t TZSRunFrame::Jump(const TZSInstruction& AJump, uint32_t ATargetIndex, int64_t ATarget) {
+  if (!FLeaving.empty() && FLeaving.back().Region->LeaveIndex == Code.IndexOf(AJump)) {
+    TLeaving leaving = std::move(FLeaving.back());
+    FLeaving.pop_back();
+    return ContinueLeaving(AJump, std::move(leaving));
+  }
+  if (const TOpenTry* open = InnermostAt(AJump.Position)) {
+    const TZSTryRegion& region = *open->Region;
+    if (ATarget < region.BodyStart || ATarget > region.FinallyStart) {
+      const TOpenTry left = *open;
+      FTries.pop_back();
+      return RunFinallyThen(left, {&region, TLeaving::lkJump, nullptr, ATargetIndex, ATarget});
+    }
+  }
+  return ATargetIndex;
+}
+
+uint32_t TZSRunFrame::Return(const TZSInstruction& AReturn) {
+  if (const TOpenTry* open = InnermostAt(AReturn.Position)) {
+    const TOpenTry left = *open;
+    FTries.pop_back();
+    return RunFinallyThen(left, {left.Region, TLeaving::lkReturn, nullptr});
+  }
+  Executor.FReturned = true;
+  return TZSPreparedCode::End;
+}
+
+uint32_t TZSRunFrame::ContinueLeaving(const TZSInstruction& ALeave, TLeaving ALeaving) {
+  switch (ALeaving.Kind) {
+    case TLeaving::lkRaise:
+      std::rethrow_exception(ALeaving.Error);
+    case TLeaving::lkReturn:
+      return Return(ALeave);
+    case TLeaving::lkJump:
+      break;
+  }
+  return Jump(ALeave, ALeaving.TargetIndex, ALeaving.Target);
+}
+
+uint32_t TZSRunFrame::HandleError(uint32_t AFailIndex, std::exception_ptr AError) {
+  const uint32_t position = Code.Instructions[AFailIndex].Position;
+  // An error in a finally part that runs on the way out replaces what it ran for.
+  while (!FLeaving.empty() && FLeaving.back().Region->InFinally(position)) FLeaving.pop_back();
+  const TOpenTry* open = InnermostAt(position);
+  if (open == nullptr) std::rethrow_exception(AError);
+  const TOpenTry caught = *open;
+  FTries.pop_back();
+  ShrinkStack(caught.StackCount);
+  if (caught.Region->HandlesErrors) return caught.Region->ExceptIndex;
+  return RunFinallyThen(caught, {caught.Region, TLeaving::lkRaise, std::move(AError)});
+}
+
+}  // namespace Zorbel

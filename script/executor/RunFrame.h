@@ -1,0 +1,114 @@
+#pragma once
+// What an instruction handler sees of the machine while a block runs: the frame, the prepared
+// code, the value stack and the flags, and the protected blocks (try statements) entered in this
+// run of the block.
+//
+// The thread that runs a block holds the executor's stack lock for the whole run, so the stack
+// operations here take no lock of their own.
+#include <exception>
+#include <vector>
+
+#include "rtl/Exceptions.h"
+#include "script/executor/PreparedCode.h"
+#include "script/executor/Zorbel.Script.Executor.h"
+
+namespace Zorbel {
+
+class TZSRunFrame {
+ public:
+  TZSRunFrame(TZorbelScriptExecutor& AExecutor, TZorbelScriptContext& AContext,
+              const TZSPreparedCode& ACode)
+      : Executor(AExecutor), Context(AContext), Code(ACode), FStack(AExecutor.Stack) {}
+  TZSRunFrame(const TZSRunFrame&) = delete;
+  TZSRunFrame& operator=(const TZSRunFrame&) = delete;
+
+  TZorbelScriptExecutor& Executor;
+  TZorbelScriptContext& Context;
+  const TZSPreparedCode& Code;
+
+  // ---- Value stack ------------------------------------------------------------------------------
+
+  std::vector<TZorbelScriptStackValue>& Stack() { return FStack; }
+  void Push(PZSSymbolID ARef, Rtl::TValue AValue) { FStack.push_back({ARef, std::move(AValue)}); }
+  void Push(TZorbelScriptStackValue AValue) { FStack.push_back(std::move(AValue)); }
+  TZorbelScriptStackValue Pop() {
+    if (FStack.empty()) [[unlikely]] Underflow();
+    TZorbelScriptStackValue top = std::move(FStack.back());
+    FStack.pop_back();
+    return top;
+  }
+  Rtl::TValue PopValue() { return Pop().Value; }
+  TZorbelScriptStackValue& Top() {
+    if (FStack.empty()) [[unlikely]] Underflow();
+    return FStack.back();
+  }
+  // The frame-relative slot AIndex; "invalid stack address: %d / %d" outside the stack.
+  TZorbelScriptStackValue& Slot(int32_t AIndex) {
+    const int64_t position = int64_t{Context.StackOffset} + AIndex;
+    if (position < 0 || position >= static_cast<int64_t>(FStack.size())) [[unlikely]] {
+      InvalidAddress(position, FStack.size());
+    }
+    return FStack[static_cast<std::size_t>(position)];
+  }
+  // Removes slots until the stack holds ACount.
+  void ShrinkStack(std::size_t ACount) {
+    while (FStack.size() > ACount) FStack.pop_back();
+  }
+
+  [[noreturn]] static void Underflow();
+  [[noreturn]] static void InvalidAddress(int64_t APosition, std::size_t ACount);
+
+  // ---- Machine state ----------------------------------------------------------------------------
+
+  bool Halted() const { return Executor.FHalted; }
+  void Halt() { Executor.FHalted = true; }
+  TZSStackLock& StackLock() { return Executor.FStackLock; }
+  // The call instruction's work on this frame.
+  void Call() { Executor.DoCall(Context); }
+
+  // ---- Protected blocks -------------------------------------------------------------------------
+  // The handlers of ZS_BC_TRY, ZS_BC_FINALLY, the jumps and ZS_BC_RETURN call these while a
+  // protected block of this run is open; RunBlock calls HandleError for an error.
+
+  bool Protecting() const { return !FTries.empty() || !FLeaving.empty(); }
+  // Opens the region of a ZS_BC_TRY and returns where its protected statements start.
+  uint32_t EnterTry(const TZSInstruction& ATry);
+  // ZS_BC_FINALLY reached: the protected statements of its region ended normally.
+  void EnterFinally(const TZSInstruction& AFinally);
+  // A jump that is taken. A jump that leaves protected statements runs their finally part
+  // first; J4 ending a finally part goes on with what led into it.
+  uint32_t Jump(const TZSInstruction& AJump, uint32_t ATargetIndex, int64_t ATarget);
+  // ZS_BC_RETURN: runs the finally parts of the protected blocks it leaves, then ends the block.
+  uint32_t Return(const TZSInstruction& AReturn);
+  // An error raised by the instruction at AFailIndex: the index to go on with when a protected
+  // block takes it; otherwise the error is raised again.
+  uint32_t HandleError(uint32_t AFailIndex, std::exception_ptr AError);
+
+ private:
+  // A region whose protected statements are running.
+  struct TOpenTry {
+    const TZSTryRegion* Region;
+    std::size_t StackCount;  // stack size when the region was entered
+  };
+  // A finally part running on the way out: what happens when it has run.
+  struct TLeaving {
+    enum TKind : uint8_t { lkRaise, lkReturn, lkJump };
+    const TZSTryRegion* Region;
+    TKind Kind;
+    std::exception_ptr Error;
+    uint32_t TargetIndex = 0;
+    int64_t Target = 0;
+  };
+
+  // Closes the innermost open region whose protected statements hold APosition, closing stale
+  // ones above it; nullptr when there is none.
+  const TOpenTry* InnermostAt(uint32_t APosition);
+  uint32_t RunFinallyThen(const TOpenTry& ATry, TLeaving ALeaving);
+  uint32_t ContinueLeaving(const TZSInstruction& ALeave, TLeaving ALeaving);
+
+  std::vector<TZorbelScriptStackValue>& FStack;
+  std::vector<TOpenTry> FTries;
+  std::vector<TLeaving> FLeaving;
+};
+
+}  // namespace Zorbel

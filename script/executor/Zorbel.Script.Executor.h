@@ -1,0 +1,193 @@
+#pragma once
+// The stack-based virtual machine: it reads a bytecode image, checks its structure and runs the
+// program unit's initialization block, evaluates bare instruction bytes (constant folding), and
+// calls functions of a program it kept alive.
+//
+// Slots of the value stack are addressed relative to a frame (TZorbelScriptContext): slot i of a
+// frame is the absolute position StackOffset + i; a function's locals are 0, 1, ..., its
+// parameters -n .. -1. Code blocks are prepared once for running (see PreparedCode.h) and run
+// through the handler table, one handler per opcode.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "rtl/Object.h"
+#include "rtl/Streams.h"
+#include "rtl/Value.h"
+#include "script/Zorbel.Script.Types.h"
+#include "script/bytecode/Zorbel.Script.Bytecode.h"
+#include "script/executor/StackLock.h"
+
+namespace Zorbel {
+
+class TZorbelScriptExecutor;
+struct TZSInstruction;
+struct TZSPreparedCode;
+class TZSRunFrame;
+
+// One slot of the value stack: the symbol the value belongs to (a parameter's or local's
+// variable, a function pushed for a call, a type), or none, and the value.
+struct TZorbelScriptStackValue {
+  PZSSymbolID Ref = nullptr;
+  Rtl::TValue Value;
+};
+using PZorbelScriptStackValue = TZorbelScriptStackValue*;
+
+// One entry of the call stack, which the dumps show. No instruction pushes entries.
+struct TZorbelScriptCall {
+  PZSSymbolID Ref = nullptr;
+  const void* Address = nullptr;
+};
+
+struct TZorbelScriptContext;
+using PZorbelScriptContext = TZorbelScriptContext*;
+
+// The frame in which a code block runs.
+struct TZorbelScriptContext {
+  TZorbelScriptExecutor* Executor = nullptr;
+  PZorbelScriptContext Parent = nullptr;
+  PZSProgram _Program = nullptr;
+  PZSUnit _Unit = nullptr;
+  PZSClass _Class = nullptr;
+  PZSStruct _Struct = nullptr;
+  PZSFunc _Function = nullptr;
+  PZSCode _Block = nullptr;
+  // Stack sizes when the frame was created: slot 0 of the frame, and the call-stack mark.
+  int32_t StackOffset = 0;
+  int32_t CallStackOffset = 0;
+
+  // A frame with no symbols whose offsets are the current sizes of the executor's stacks.
+  static TZorbelScriptContext Create(TZorbelScriptExecutor* AExecutor,
+                                     PZorbelScriptContext AParent);
+  // The frame of a call made from this one: program, unit and class are inherited.
+  TZorbelScriptContext CreateContext();
+  // Drops the frame's slots and then the arguments the caller pushed for _Function.
+  void Free();
+
+  void PushStackValue(PZSSymbolID ARef, Rtl::TValue AValue);
+  // The stored constant's value, or an empty value when there is none.
+  void PushStackValue(PZSSymbolID ARef, const TZSValue* AValue);
+  // Ref = the symbol, value = the symbol typed by its kind (see SymbolValue).
+  void PushStackValue(PZSSymbolID ASymbol);
+  void PushStackValue(const TZorbelScriptStackValue& AValue);
+  TZorbelScriptStackValue PopStackValue();
+  // The former top first; empty for ACount <= 0.
+  std::vector<TZorbelScriptStackValue> PopStackValuesToArray(int32_t ACount);
+  void PopStackValues(int32_t ACount);
+  void FlipStackValue();
+  // All slots, not relative to the frame.
+  int32_t GetStackCount() const;
+  // The slot StackOffset + AIndex; "invalid stack address: %d / %d" when outside the stack.
+  PZorbelScriptStackValue GetStackValuePtr(int32_t AIndex);
+  void PushStackValueAtIndex(int32_t AIndex);
+  void PushStackTopValue();
+  void LogStackValues() const;
+  void LogCallStack() const;
+};
+
+// Runs one instruction: reads the operands its prepared form holds, works on the frame's stack,
+// and returns the index of the instruction to run next (TZSPreparedCode::End to stop the block).
+using TZSHandler = uint32_t (*)(TZSRunFrame& ARun, const TZSInstruction& AInstr);
+
+class TZorbelScriptExecutor : public Rtl::TObject {
+ public:
+  static constexpr uint32_t DefaultMaxStackSize = 512;
+  static constexpr int32_t DefaultMaxCallStack = 128;
+  static constexpr uint32_t DefaultMaxHeapSize = 0x2000000;
+
+  explicit TZorbelScriptExecutor(Rtl::TObject* ACompiler = nullptr);
+  ~TZorbelScriptExecutor() override;
+  TZorbelScriptExecutor(const TZorbelScriptExecutor&) = delete;
+  TZorbelScriptExecutor& operator=(const TZorbelScriptExecutor&) = delete;
+
+  // Reads the image from the start of AByteCode's bytes and runs the program unit's
+  // initialization block. With AKeepAlive the program stays for Call.
+  virtual void Run(Rtl::TStream& AByteCode, bool AKeepAlive = false);
+  // Runs bare instruction bytes (no image) and returns the value left on top of the stack.
+  virtual Rtl::TValue Eval(Rtl::TStream& AByteCode);
+  // Calls a function of the kept program with the arguments; a result is left on the stack of
+  // the outermost frame.
+  void Call(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs);
+
+  // Runs one code block in a frame until it ends, returns or the machine halts.
+  virtual void RunBlock(TZorbelScriptContext& AContext, TZSCode& ABlock);
+
+  void Lock() { FStackLock.Lock(); }
+  void Unlock() { FStackLock.Unlock(); }
+
+  PZorbelScriptContext GetContext() { return &FContext; }
+  PZorbelScriptContext Context() { return &FContext; }
+  Rtl::TObject* Compiler() const { return FCompiler; }
+
+  uint32_t MaxStackSize() const { return FMaxStackSize; }
+  void SetMaxStackSize(uint32_t AValue) { FMaxStackSize = AValue; }
+  int32_t MaxCallStack() const { return FMaxCallStack; }
+  void SetMaxCallStack(int32_t AValue) { FMaxCallStack = AValue; }
+  uint32_t MaxHeapSize() const { return FMaxHeapSize; }
+  void SetMaxHeapSize(uint32_t AValue) { FMaxHeapSize = AValue; }
+
+  // The depth of nested script calls; IncCallStack fails when the new depth reaches the limit.
+  int32_t CallDepth() const { return FCallStack.load(std::memory_order_acquire); }
+  void IncCallStack();
+  void DecCallStack();
+  // A counter for the host's own accounting; IncHeapSize fails when it reaches the limit.
+  uint32_t HeapSize() const { return FHeapSize; }
+  void IncHeapSize(int32_t ASize);
+  void DecHeapSize(int32_t ASize);
+
+  // Set by a halt; cleared by the next Run or Eval.
+  bool Halted() const { return FHalted; }
+  // The program read by Run and kept alive, if any.
+  PZSProgram Program() const { return FPrg.get(); }
+  PZSUnit ProgramUnit() const { return FUnit; }
+
+  // A JSON object with one member per public property.
+  std::string ToJSON() const;
+
+  // The handler of an opcode; nullptr when the opcode is not supported.
+  TZSHandler ByteCodeHandler(TZSByteCode AOpcode) const {
+    return AOpcode <= ZS_BC_MAX_HANDLER ? FByteCodes[AOpcode] : nullptr;
+  }
+
+ protected:
+  // Installs or removes (nullptr) the handler of an opcode; blocks prepared earlier keep theirs.
+  void SetByteCodeHandler(TZSByteCode AOpcode, TZSHandler AHandler) { FByteCodes[AOpcode] = AHandler; }
+
+  // The call instruction's work: pops the function and calls it with the arguments below it.
+  virtual void DoCall(TZorbelScriptContext& AContext);
+  virtual void DoScriptCall(TZorbelScriptContext& AContext, PZSFunc AFunc);
+  // Native functions (mfNative) are called through the native invocation bridge.
+  virtual void DoNativeCall(TZorbelScriptContext& AContext, PZSFunc AFunc);
+
+ private:
+  friend struct TZorbelScriptContext;
+  friend class TZSRunFrame;
+
+  // The block prepared for running, made on first use and kept with the block.
+  const TZSPreparedCode& Prepare(TZSCode& ABlock);
+  void RunPrepared(TZorbelScriptContext& AContext, const TZSPreparedCode& ACode);
+  // Replaces any error by "execution error: " + its message.
+  [[noreturn]] static void RaiseExecutionError(const std::exception& AError);
+  void CheckProgramStructure() const;
+
+  Rtl::TObject* FCompiler;
+  TZorbelScriptContext FContext;
+  uint32_t FMaxStackSize = DefaultMaxStackSize;
+  int32_t FMaxCallStack = DefaultMaxCallStack;
+  std::atomic<int32_t> FCallStack{0};
+  uint32_t FMaxHeapSize = DefaultMaxHeapSize;
+  uint32_t FHeapSize = 0;
+  std::vector<TZorbelScriptStackValue> Stack;
+  std::vector<TZorbelScriptCall> CallStack;
+  mutable TZSStackLock FStackLock;
+  bool FHalted = false;
+  bool FReturned = false;
+  std::array<TZSHandler, ZS_BC_MAX_HANDLER + 1> FByteCodes{};
+  std::unique_ptr<TZSProgram> FPrg;
+  PZSUnit FUnit = nullptr;
+};
+
+}  // namespace Zorbel
