@@ -10,12 +10,13 @@
 
 namespace {
 
-// Includes come from the input itself, so the fuzzer can nest them.
+// Included texts are short slices of the input itself, so the fuzzer can nest them.
 class TSelfInclude : public Zorbel::IIncludeHandler {
  public:
+  static constexpr std::size_t MaxLength = 64;
   explicit TSelfInclude(std::string_view AText) : FText(AText) {}
   std::string GetIncludeText(const std::string& FileName) override {
-    return FText.substr(0, FileName.size() * 7 % (FText.size() + 1));
+    return FText.substr(FileName.size() * 7 % (FText.size() + 1), MaxLength);
   }
 
  private:
@@ -49,9 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lexer.SetOnComment([](Rtl::TObject*, const std::string&) {});
 
   lexer.SetOrigin(text);
-  // Without includes every token consumes at least one byte of the input.
+  // Every token consumes at least one byte of the input or of an included text.
   std::size_t tokens = 0;
-  const std::size_t limit = includes ? (size + 2) * (TqpBasePasLex::MaxIncludeDepth + 2) * 4 : size + 1;
+  const std::size_t limit =
+      size + 1 + (includes ? (TSelfInclude::MaxLength + 2) * TqpBasePasLex::MaxIncludeCount : 0);
   while (lexer.TokenID() != ptNull) {
     Check(lexer.TokenLen() > 0);
     const TTokenPoint pos = lexer.PosXY();

@@ -241,12 +241,6 @@ constexpr TAccessorKind AccessorKindOf() {
   return std::is_member_object_pointer_v<A> ? akField : akMethod;
 }
 
-template <typename T>
-T ConvertTo(const TValue& AValue) {
-  const TTypeInfo* type = TypeInfoOf<T>();
-  return AValue.TypeInfo() == type ? AValue.AsType<T>() : ConvertArgument(AValue, type).AsType<T>();
-}
-
 template <typename C, typename G>
 TValue GetProperty(const TPropertyInfo& AProperty, void* ASelf) {
   using T = typename TGetterOf<C, G>::TResult;

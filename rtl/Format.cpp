@@ -17,7 +17,7 @@ namespace {
 constexpr int kMaxFieldSize = 1 << 20;
 constexpr int kDefaultFloatPrecision = 15;
 
-struct TFormatSpec {
+struct TFormatField {
   bool LeftJustify = false;
   int Width = 0;
   std::optional<int> Precision;
@@ -55,8 +55,8 @@ class TFormatter {
         ++i;
         continue;
       }
-      const TFormatSpec spec = ParseSpec(i);
-      AppendPadded(spec, FormatArgument(spec, NextArgument()));
+      const TFormatField field = ParseField(i);
+      AppendPadded(field, FormatArgument(field, NextArgument()));
     }
     return std::move(FResult);
   }
@@ -94,8 +94,8 @@ class TFormatter {
     return value;
   }
 
-  TFormatSpec ParseSpec(size_t& i) {
-    TFormatSpec spec;
+  TFormatField ParseField(size_t& i) {
+    TFormatField field;
     std::optional<int> number = ParseNumber(i);
     if (number && i < FFormat.size() && FFormat[i] == ':') {
       if (*number < 0) Invalid();
@@ -104,37 +104,37 @@ class TFormatter {
       number.reset();
     }
     if (!number && i < FFormat.size() && FFormat[i] == '-') {
-      spec.LeftJustify = true;
+      field.LeftJustify = true;
       ++i;
     }
     if (!number) number = ParseNumber(i);
     if (number) {
       // A negative width taken from an argument justifies to the left.
-      spec.LeftJustify = spec.LeftJustify || *number < 0;
-      spec.Width = std::abs(*number);
+      field.LeftJustify = field.LeftJustify || *number < 0;
+      field.Width = std::abs(*number);
     }
     if (i < FFormat.size() && FFormat[i] == '.') {
       ++i;
-      spec.Precision = ParseNumber(i);
-      if (!spec.Precision) Invalid();
-      if (*spec.Precision < 0) spec.Precision.reset();  // from an argument: the default
+      field.Precision = ParseNumber(i);
+      if (!field.Precision) Invalid();
+      if (*field.Precision < 0) field.Precision.reset();  // from an argument: the default
     }
     if (i >= FFormat.size()) Invalid();
     const char type = FFormat[i++];
-    spec.Type = type >= 'A' && type <= 'Z' ? static_cast<char>(type - 'A' + 'a') : type;
-    return spec;
+    field.Type = type >= 'A' && type <= 'Z' ? static_cast<char>(type - 'A' + 'a') : type;
+    return field;
   }
 
-  std::string FormatArgument(const TFormatSpec& spec, const TFormatArg& arg) {
-    switch (spec.Type) {
+  std::string FormatArgument(const TFormatField& field, const TFormatArg& arg) {
+    switch (field.Type) {
       case 'd':
-        return FormatDecimal(spec, arg);
+        return FormatDecimal(field, arg);
       case 'u':
-        return ZeroPadded(UIntToStr(UnsignedValue(arg)), spec.Precision);
+        return ZeroPadded(UIntToStr(UnsignedValue(arg)), field.Precision);
       case 'x':
-        return ZeroPadded(fmt::format("{:X}", UnsignedValue(arg)), spec.Precision);
+        return ZeroPadded(fmt::format("{:X}", UnsignedValue(arg)), field.Precision);
       case 's':
-        return FormatText(spec, arg);
+        return FormatText(field, arg);
       case 'p':
         if (arg.Kind() != TFormatArg::fakPointer) Invalid();
         return fmt::format("{:016X}", reinterpret_cast<uintptr_t>(arg.Pointer()));
@@ -143,21 +143,21 @@ class TFormatter {
       case 'm':
       case 'g':
       case 'e':
-        return FormatFloat(spec, arg);
+        return FormatFloat(field, arg);
       default:
         Invalid();
     }
   }
 
-  std::string FormatDecimal(const TFormatSpec& spec, const TFormatArg& arg) {
+  std::string FormatDecimal(const TFormatField& field, const TFormatArg& arg) {
     if (arg.Kind() == TFormatArg::fakUnsigned) {
-      return ZeroPadded(UIntToStr(arg.Unsigned()), spec.Precision);
+      return ZeroPadded(UIntToStr(arg.Unsigned()), field.Precision);
     }
     if (arg.Kind() != TFormatArg::fakInteger) Invalid();
     const int64_t value = arg.Integer();
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    return (value < 0 ? "-" : "") + ZeroPadded(UIntToStr(magnitude), spec.Precision);
+    return (value < 0 ? "-" : "") + ZeroPadded(UIntToStr(magnitude), field.Precision);
   }
 
   uint64_t UnsignedValue(const TFormatArg& arg) const {
@@ -174,7 +174,7 @@ class TFormatter {
     return digits;
   }
 
-  std::string FormatText(const TFormatSpec& spec, const TFormatArg& arg) const {
+  std::string FormatText(const TFormatField& field, const TFormatArg& arg) const {
     std::string_view text;
     if (arg.Kind() == TFormatArg::fakText) {
       text = arg.Text();
@@ -183,26 +183,27 @@ class TFormatter {
     } else {
       Invalid();
     }
-    if (spec.Precision) text = LeadingCharacters(text, static_cast<size_t>(*spec.Precision));
+    if (field.Precision) text = LeadingCharacters(text, static_cast<size_t>(*field.Precision));
     return std::string(text);
   }
 
-  std::string FormatFloat(const TFormatSpec& spec, const TFormatArg& arg) const {
+  std::string FormatFloat(const TFormatField& field, const TFormatArg& arg) const {
     if (arg.Kind() != TFormatArg::fakFloat) Invalid();
     const double value = arg.Float();
     if (auto special = SpecialFloatText(value); !special.empty()) return special;
     const char separator = FSettings.DecimalSeparator;
-    if (spec.Type == 'g' || spec.Type == 'e') {
-      const int precision = spec.Precision.value_or(kDefaultFloatPrecision);
+    if (field.Type == 'g' || field.Type == 'e') {
+      const int precision = field.Precision.value_or(kDefaultFloatPrecision);
       const TFloatDigits digits = DecimalDigits(value, precision);
-      return spec.Type == 'g' ? GeneralText(digits, std::clamp(precision, 1, 17), separator)
-                              : ExponentText(digits, precision, separator);
+      return field.Type == 'g' ? GeneralText(digits, std::clamp(precision, 1, 17), separator)
+                               : ExponentText(digits, precision, separator);
     }
-    const int decimals = spec.Precision.value_or(spec.Type == 'm' ? FSettings.CurrencyDecimals : 2);
+    const int decimals =
+        field.Precision.value_or(field.Type == 'm' ? FSettings.CurrencyDecimals : 2);
     TFloatDigits digits = DecimalDigits(value, kDefaultFloatPrecision);
     RoundToDecimals(digits, decimals);
-    const char thousands = spec.Type == 'f' ? '\0' : FSettings.ThousandSeparator;
-    if (spec.Type != 'm') return FixedText(digits, decimals, separator, thousands);
+    const char thousands = field.Type == 'f' ? '\0' : FSettings.ThousandSeparator;
+    if (field.Type != 'm') return FixedText(digits, decimals, separator, thousands);
     const bool negative = digits.Negative && !digits.IsZero();
     digits.Negative = false;
     return CurrencyText(FixedText(digits, decimals, separator, thousands), negative);
@@ -225,12 +226,12 @@ class TFormatter {
     return text;
   }
 
-  void AppendPadded(const TFormatSpec& spec, const std::string& text) {
+  void AppendPadded(const TFormatField& field, const std::string& text) {
     const size_t length = CodePointCount(text);
-    const size_t padding = static_cast<size_t>(spec.Width) > length ? spec.Width - length : 0;
-    if (!spec.LeftJustify) FResult.append(padding, ' ');
+    const size_t padding = static_cast<size_t>(field.Width) > length ? field.Width - length : 0;
+    if (!field.LeftJustify) FResult.append(padding, ' ');
     FResult += text;
-    if (spec.LeftJustify) FResult.append(padding, ' ');
+    if (field.LeftJustify) FResult.append(padding, ' ');
   }
 
   const TFormatSettings& FSettings;

@@ -50,13 +50,10 @@ class TFormatArg {
       : FKind(fakPointer), FPointer(value) {}
   TFormatArg(std::nullptr_t) : FKind(fakPointer), FPointer(nullptr) {}
   TFormatArg(bool value) : FKind(fakBoolean), FBoolean(value) {}
-  TFormatArg(char value) : FKind(fakText), FText(&FChar, 1), FChar(value) {}
+  TFormatArg(char value) : FKind(fakText), FChar(value), FIsChar(true) {}
   TFormatArg(const char* value) : FKind(fakText), FText(value == nullptr ? "" : value) {}
   TFormatArg(std::string_view value) : FKind(fakText), FText(value) {}
   TFormatArg(const std::string& value) : FKind(fakText), FText(value) {}
-  // The one-character text points into the argument itself.
-  TFormatArg(const TFormatArg&) = delete;
-  TFormatArg& operator=(const TFormatArg&) = delete;
 
   TKind Kind() const { return FKind; }
   int64_t Integer() const { return FInteger; }
@@ -64,7 +61,8 @@ class TFormatArg {
   bool WideInteger() const { return FWideInteger; }
   uint64_t Unsigned() const { return FUnsigned; }
   double Float() const { return FFloat; }
-  std::string_view Text() const { return FText; }
+  // A single character is kept in the argument, so the view is made on demand.
+  std::string_view Text() const { return FIsChar ? std::string_view(&FChar, 1) : FText; }
   const void* Pointer() const { return FPointer; }
   bool Boolean() const { return FBoolean; }
 
@@ -80,6 +78,7 @@ class TFormatArg {
   bool FWideInteger = false;
   std::string_view FText;
   char FChar = '\0';
+  bool FIsChar = false;
 };
 
 // Formats with explicit settings and an argument list built by the caller.

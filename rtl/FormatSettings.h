@@ -80,9 +80,9 @@ std::string TimeToStr(double v, const TFormatSettings& s = UserFormatSettings())
 std::string FormatDateTime(std::string_view pattern, double v,
                            const TFormatSettings& s = UserFormatSettings());
 
-// Integers: optional blanks, an optional sign, then decimal digits or hexadecimal digits after
-// "$" or "0x". Hexadecimal text may use the full unsigned range of the type (it gives the bit
-// pattern); decimal text must fit the signed range.
+// Integers: optional leading blanks, an optional sign, then decimal digits or hexadecimal
+// digits after "$" or "0x". Hexadecimal text may use the full unsigned range of the type (it
+// gives the bit pattern); decimal text must fit the signed range.
 bool TryStrToInt(std::string_view text, int32_t& out);
 bool TryStrToInt64(std::string_view text, int64_t& out);
 // Floats: optional blanks around an optional sign, digits with the settings' decimal separator

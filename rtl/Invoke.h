@@ -38,6 +38,15 @@ namespace Detail {
 template <typename... A>
 struct TTypeList {};
 
+// AValue as a T: read directly when the value's own conversion allows it, else converted as an
+// argument of a parameter of type T (see ConvertArgument).
+template <typename T>
+T ConvertTo(const TValue& AValue) {
+  T result{};
+  if (AValue.TryAsType<T>(result)) return result;
+  return ConvertArgument(AValue, TypeInfoOf<T>()).template AsType<T>();
+}
+
 // One C++ argument for a parameter of type P, made from the dynamic value AArg.
 template <typename P>
 class TArgument {
@@ -47,23 +56,23 @@ class TArgument {
 
  public:
   explicit TArgument(TValue& AArg) : FArg(AArg) {
-    const TTypeInfo* type = TypeInfoOf<T>();
     if constexpr (IsVar) {
-      CheckReferenceArgument(AArg, type);
+      CheckReferenceArgument(AArg, TypeInfoOf<T>());
       if constexpr (TValueTraits<T>::DirectStorage) {
         FDirect = static_cast<T*>(AArg.GetReferenceToRawData());
         return;
       }
       FCopy.emplace(AArg.AsType<T>());
-    } else if constexpr (TValueTraits<T>::DirectStorage && std::is_reference_v<P>) {
-      if (AArg.TypeInfo() == type) {
-        FDirect = const_cast<T*>(static_cast<const T*>(std::as_const(AArg).GetReferenceToRawData()));
-        return;
-      }
-      FCopy.emplace(ConvertArgument(AArg, type).template AsType<T>());
     } else {
-      FCopy.emplace(AArg.TypeInfo() == type ? AArg.AsType<T>()
-                                            : ConvertArgument(AArg, type).template AsType<T>());
+      // A const reference to a value of the parameter's own type reads it where it is.
+      if constexpr (TValueTraits<T>::DirectStorage && std::is_reference_v<P>) {
+        if (AArg.TypeInfo() == TypeInfoOf<T>()) {
+          const void* data = std::as_const(AArg).GetReferenceToRawData();
+          FDirect = const_cast<T*>(static_cast<const T*>(data));
+          return;
+        }
+      }
+      FCopy.emplace(ConvertTo<T>(AArg));
     }
   }
 

@@ -116,6 +116,11 @@ TValue TMethodInfo::Invoke(const TValue& AInstance, std::initializer_list<TValue
   return Invoke(AInstance, std::span<TValue>(args));
 }
 
+TValue TMethodInfo::Invoke(TValue& AInstance, std::initializer_list<TValue> AArgs) const {
+  std::vector<TValue> args(AArgs);
+  return Invoke(AInstance, std::span<TValue>(args));
+}
+
 TValue TMethodInfo::InvokeRaw(void* ASelf, std::span<TValue> AArgs) const {
   if (AArgs.size() != FParams.size()) throw EInvocationError("Parameter count mismatch");
   return FInvoker(*this, ASelf, AArgs.data());

@@ -99,6 +99,7 @@ class TMethodInfo {
   TValue Invoke(const TValue& AInstance, std::span<TValue> AArgs) const;
   TValue Invoke(TValue& AInstance, std::span<TValue> AArgs) const;
   TValue Invoke(const TValue& AInstance, std::initializer_list<TValue> AArgs) const;
+  TValue Invoke(TValue& AInstance, std::initializer_list<TValue> AArgs) const;
   // Calls the code with an already resolved self pointer (see TInvoker).
   TValue InvokeRaw(void* ASelf, std::span<TValue> AArgs) const;
 

@@ -1,5 +1,6 @@
 // Streams over memory.
 #include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -12,7 +13,7 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
   const int64_t available = Size() - FPosition;
   const int64_t n = std::min(count, available);
   if (n <= 0) return 0;
-  std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+  std::memmove(buffer, FData.data() + FPosition, static_cast<size_t>(n));
   FPosition += n;
   return n;
 }
@@ -21,8 +22,15 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
   if (count <= 0) return 0;
   int64_t end = 0;
   if (__builtin_add_overflow(FPosition, count, &end)) return 0;
+  // The source may lie in this stream's own memory, which growing moves.
+  const auto* source = static_cast<const uint8_t*>(buffer);
+  const uint8_t* begin = FData.data();
+  const bool inside =
+      std::greater_equal<>()(source, begin) && std::less<>()(source, begin + FData.size());
+  const size_t sourceOffset = inside ? static_cast<size_t>(source - begin) : 0;
   if (end > Size()) Resize(end);
-  std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
+  if (inside) source = FData.data() + sourceOffset;
+  std::memmove(FData.data() + FPosition, source, static_cast<size_t>(count));
   FPosition = end;
   return count;
 }

@@ -49,8 +49,8 @@ int32_t RandomRange(int32_t AMin, int32_t AMax) {
 }
 
 float RandomFloat() {
-  const auto steps = static_cast<int32_t>(std::round(std::pow(10.0, 5)));
-  return static_cast<float>(static_cast<double>(Random(steps)) / steps);
+  constexpr int32_t Steps = 100000;  // 10 to the 5th power
+  return static_cast<float>(static_cast<double>(Random(Steps)) / Steps);
 }
 
 float RandomFloatRange(float AMin, float AMax) {

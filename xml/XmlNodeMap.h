@@ -65,7 +65,9 @@ class TQv_XmlNodeMap {
 
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view pKey) const { return std::hash<std::string_view>()(pKey); }
+    std::size_t operator()(std::string_view pKey) const {
+      return std::hash<std::string_view>()(pKey);
+    }
   };
 
   std::size_t indexOf(std::string_view pKey) const {

@@ -148,7 +148,8 @@ bool TXmlTreeParser::parseData(TQv_XmlNode* pParent) {
 
 bool TXmlTreeParser::parseDeclaration(TQv_XmlNode* pParent) {
   const std::string target = fScanner.readToken();
-  if (fReader.Current() == ':') fScanner.fail("namespace declaration not allowed for xml core node");
+  if (fReader.Current() == ':')
+    fScanner.fail("namespace declaration not allowed for xml core node");
   if (target != "xml" && target != "xml-stylesheet") fScanner.fail("xml header expected");
   if (fDocument.Root() != nullptr) fScanner.fail("xml header already exist");
   const TQv_XmlNodeKind kind = target == "xml-stylesheet" ? qvStylesheet : qvDocument;
@@ -218,7 +219,8 @@ void TXmlTreeParser::parseAttribute(TQv_XmlNode& pNode) {
   try {
     if (name.Namespace == "xmlns") {
       if (dynamic_cast<TQv_XmlElement*>(&pNode) == nullptr) {
-        fScanner.fail("namespace declaration not allowed for node \"{}\"", pNode.getQualifiedName());
+        fScanner.fail("namespace declaration not allowed for node \"{}\"",
+                      pNode.getQualifiedName());
       }
       // Registers itself with the element, which owns it from then on.
       attribute = new TQv_XmlNamespace(&fDocument, &pNode, "", name.Name);
@@ -261,7 +263,8 @@ void TXmlTreeParser::parseAttributeValue(TQv_XmlNode& pNode) {
       default:
         if (TXmlScanner::IsBlank(c)) continue;
         if (pNode.Kind() == qvNamespace) {
-          fScanner.fail("invalid character while parsing namespace \"{}\"", pNode.getQualifiedName());
+          fScanner.fail("invalid character while parsing namespace \"{}\"",
+                        pNode.getQualifiedName());
         }
         fScanner.fail("invalid character while parsing attribute \"{}\"", pNode.getQualifiedName());
     }

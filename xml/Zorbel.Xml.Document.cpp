@@ -28,8 +28,8 @@ EQv_XmlParseError::EQv_XmlParseError(const TQv_XmlDocument* pDocument,
                                      const TQv_StreamReader* pStream, std::string_view pMessage)
     : Exception(ErrorText(pDocument, pStream ? pStream->Position() : 0, pMessage)) {}
 
-EQv_XmlStoringError::EQv_XmlStoringError(const TQv_XmlDocument* pDocument,
-                                         const TQv_StreamWriter*, std::string_view pMessage)
+EQv_XmlStoringError::EQv_XmlStoringError(const TQv_XmlDocument* pDocument, const TQv_StreamWriter*,
+                                         std::string_view pMessage)
     : Exception(ErrorText(pDocument, 0, pMessage)) {}
 
 const TQv_XmlNodeClass& DefaultNodeClass() { return DefaultNodeClassSetting(); }

@@ -2,6 +2,8 @@
 // The XML document: settings for the typed value conversion, the root node, loading from text,
 // bytes, streams and files through a hand-written recursive reader, and saving by letting the
 // root write itself. Also the library's two error classes.
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,8 +11,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
@@ -62,9 +62,9 @@ class EQv_XmlStoringError : public Rtl::Exception {
 // constructed under an element parent it belongs to that parent, and a node belonging to
 // nothing becomes the document's root (a declaration) or is discarded with the load.
 using TQv_OnCreateNode =
-    std::function<void(TQv_XmlDocument& pSender, TQv_StreamReader& pStream,
-                       TQv_XmlNode* pCurrent, const std::string& pNamespace,
-                       const std::string& pName, TQv_XmlNodeKind pKind, TQv_XmlNode*& pNode)>;
+    std::function<void(TQv_XmlDocument& pSender, TQv_StreamReader& pStream, TQv_XmlNode* pCurrent,
+                       const std::string& pNamespace, const std::string& pName,
+                       TQv_XmlNodeKind pKind, TQv_XmlNode*& pNode)>;
 
 // The element class the reader constructs for every element, declaration, comment, section and
 // document type node it makes itself; TQv_XmlElement unless the host chooses a class derived

@@ -74,7 +74,8 @@ TQv_XmlElement* TQv_XmlElement::searchUpwardsForNode(const TQv_XmlNodeClass& pCl
 }
 
 TQv_XmlElement* TQv_XmlElement::searchUpwardsForNode(std::string_view pTagName) const {
-  return SearchUpwards(*this, [&](const TQv_XmlElement& pNode) { return pNode.Name() == pTagName; });
+  return SearchUpwards(*this,
+                       [&](const TQv_XmlElement& pNode) { return pNode.Name() == pTagName; });
 }
 
 void TQv_XmlElement::addAttribute(std::unique_ptr<TQv_XmlAttribute> pAttr) {

@@ -97,8 +97,8 @@ void TQv_XmlElement::writeDeclarationAttributes(TQv_StreamWriter& pStream) const
   for (const auto& [name, fallback] : kDeclarationAttributes) {
     const TQv_XmlAttribute* attribute = fAttributes.find(name);
     // The text is always UTF-8, so no other encoding may be declared for it.
-    const bool keep = attribute != nullptr &&
-                      (name != "encoding" || IsUtf8Label(attribute->getRawValue()));
+    const bool keep =
+        attribute != nullptr && (name != "encoding" || IsUtf8Label(attribute->getRawValue()));
     if (keep) {
       attribute->toStream(pStream);
     } else {

@@ -7,8 +7,8 @@
 
 namespace Zorbel::Xml {
 
-TQv_XmlNode::TQv_XmlNode(TQv_XmlDocument* pDocument, TQv_XmlNode* pParent,
-                         std::string pNamespace, std::string pName)
+TQv_XmlNode::TQv_XmlNode(TQv_XmlDocument* pDocument, TQv_XmlNode* pParent, std::string pNamespace,
+                         std::string pName)
     : fDocument(pDocument),
       fParent(pParent),
       fNamespace(std::move(pNamespace)),
@@ -52,10 +52,6 @@ TQv_XmlAttribute::TQv_XmlAttribute(TQv_XmlDocument* pDocument, TQv_XmlNode* pPar
                                    std::string pNamespace, std::string pName, NoRegistration)
     : TQv_XmlNode(pDocument, pParent, std::move(pNamespace), std::move(pName)) {
   fKind = qvAttribute;
-}
-
-bool TQv_XmlAttribute::defined(std::string_view pNamespace) const {
-  return TQv_XmlNode::defined(pNamespace);
 }
 
 void TQv_XmlAttribute::toStream(TQv_StreamWriter& pStream) const {

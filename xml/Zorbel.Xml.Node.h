@@ -7,13 +7,16 @@
 //
 // Ownership: an element owns its children and its attributes (namespace declarations included).
 // A node constructed with an element as its parent registers itself there and from then on
-// belongs to that parent; a node constructed without one belongs to its creator.
+// belongs to that parent (addElement does this for child elements), so it must not be held by a
+// smart pointer as well; a node constructed without one belongs to its creator.
 #include <concepts>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "rtl/Object.h"
@@ -103,12 +106,11 @@ class TQv_XmlNodeClass {
  public:
   template <std::derived_from<TQv_XmlNode> T>
   static TQv_XmlNodeClass Of() {
-    TQv_XmlNodeClass result([](const TQv_XmlNode& pNode) {
-      return dynamic_cast<const T*>(&pNode) != nullptr;
-    });
+    TQv_XmlNodeClass result(
+        [](const TQv_XmlNode& pNode) { return dynamic_cast<const T*>(&pNode) != nullptr; });
     if constexpr (std::derived_from<T, TQv_XmlElement> && !std::is_abstract_v<T>) {
-      result.fCreate = [](TQv_XmlDocument* pDocument, TQv_XmlNode* pParent,
-                          std::string pNamespace, std::string pName) -> TQv_XmlElement* {
+      result.fCreate = [](TQv_XmlDocument* pDocument, TQv_XmlNode* pParent, std::string pNamespace,
+                          std::string pName) -> TQv_XmlElement* {
         return new T(pDocument, pParent, std::move(pNamespace), std::move(pName));
       };
     }
@@ -217,9 +219,6 @@ class TQv_XmlElement : public TQv_XmlNode {
   void toStream(TQv_StreamWriter& pStream) const override;
 
  private:
-  friend class TQv_XmlAttribute;
-  friend class TQv_XmlNamespace;
-
   // The attribute stored under pName, or a new one that registers itself here; a name with ":"
   // gives prefix and local name.
   TQv_XmlAttribute& attributeForWriting(std::string_view pName);
@@ -244,7 +243,6 @@ class TQv_XmlAttribute : public TQv_XmlNode {
   // The key under which the owning element stores the attribute.
   virtual std::string attributeKey() const { return getQualifiedName(); }
 
-  bool defined(std::string_view pNamespace) const override;
   // Writes a blank, the qualified name and the quoted value.
   void toStream(TQv_StreamWriter& pStream) const override;
 

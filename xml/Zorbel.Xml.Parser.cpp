@@ -46,9 +46,8 @@ TQv_StreamReader::TQv_StreamReader(const std::string& Filename, bool DetectBOM)
 
 TQv_StreamReader::TQv_StreamReader(const std::string& Filename, Rtl::TEncoding Encoding,
                                    bool DetectBOM, int BufferSize)
-    : TQv_StreamReader(
-          new Rtl::TFileStream(Filename, Rtl::fmOpenRead | Rtl::fmShareDenyNone), Encoding,
-          DetectBOM, BufferSize) {
+    : TQv_StreamReader(new Rtl::TFileStream(Filename, Rtl::fmOpenRead | Rtl::fmShareDenyNone),
+                       Encoding, DetectBOM, BufferSize) {
   OwnStream();
 }
 

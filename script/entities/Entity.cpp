@@ -73,7 +73,6 @@ bool IsValuable(const TZorbelScriptEntity* AEntity) {
 TZorbelScriptEntity::TZorbelScriptEntity(TZorbelScriptParserBase* AParser,
                                          TZorbelScriptEntity* AOwner)
     : FCodePos(AParser != nullptr ? AParser->CurrentCharPos() : TTokenPoint{}),
-      FGUID(Rtl::NewGuid()),
       FParser(AParser),
       FOwner(AOwner) {}
 
@@ -119,7 +118,13 @@ std::string TZorbelScriptEntity::SourceFile() const {
 
 std::string TZorbelScriptEntity::EntityID() const { return GUIDString(); }
 
-std::string TZorbelScriptEntity::GUIDString() const { return Rtl::GUIDToString(FGUID); }
+const Rtl::TGUID& TZorbelScriptEntity::GUID() const {
+  // A generated identity is never all zero.
+  if (FGUID.IsEmpty()) FGUID = Rtl::NewGuid();
+  return FGUID;
+}
+
+std::string TZorbelScriptEntity::GUIDString() const { return Rtl::GUIDToString(GUID()); }
 
 std::string TZorbelScriptEntity::GetEntityName() const { return ClassName(); }
 

@@ -42,14 +42,16 @@ class TZorbelScriptEntity : public Rtl::TObject {
  public:
   using TEntityList = std::vector<std::unique_ptr<TZorbelScriptEntity>>;
 
-  // Records the position the parser facade is reading (none without a facade) and makes a new
-  // GUID. The entity starts without parent and without child list.
+  // Records the position the parser facade is reading (none without a facade). The entity starts
+  // without parent and without child list.
   TZorbelScriptEntity(TZorbelScriptParserBase* AParser, TZorbelScriptEntity* AOwner);
   // Destroys the children in list order.
   ~TZorbelScriptEntity() override;
 
   TTokenPoint CodePos() const { return FCodePos; }
-  const Rtl::TGUID& GUID() const { return FGUID; }
+  // A random identity, made when it is first asked for: most entities of a large tree
+  // (statements, operations) never need one, and making one costs a system call.
+  const Rtl::TGUID& GUID() const;
   TZorbelScriptParserBase* Parser() const { return FParser; }
   TZorbelScriptEntity* Owner() const { return FOwner; }
   void SetOwner(TZorbelScriptEntity* AOwner) { FOwner = AOwner; }
@@ -161,7 +163,7 @@ class TZorbelScriptEntity : public Rtl::TObject {
   std::unique_ptr<TZorbelScriptEntity> TakeChild(std::size_t AIndex);
 
   TTokenPoint FCodePos;
-  Rtl::TGUID FGUID;
+  mutable Rtl::TGUID FGUID;
   Rtl::TGUID FCompilerState;
   TZorbelScriptParserBase* FParser;
   TZorbelScriptEntity* FOwner;

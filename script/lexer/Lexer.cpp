@@ -44,6 +44,7 @@ void TqpBasePasLex::SetOrigin(std::string_view AText) {
   if (AText.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
     throw Rtl::EArgumentOutOfRangeException("source text too large");
   FBufferStack.clear();
+  FIncludeCount = 0;
   SetText(std::make_shared<const std::string>(AText));
   FFileName.clear();
   Init();
@@ -132,6 +133,7 @@ void TqpBasePasLex::InitFrom(const TqpBasePasLex& ALexer) {
   FLinePos = ALexer.FLinePos;
   FFileName = ALexer.FFileName;
   FBufferStack = ALexer.FBufferStack;
+  FIncludeCount = ALexer.FIncludeCount;
   FTokenPos = ALexer.FTokenPos;
   FTokenLine = ALexer.FTokenLine;
   FTokenLinePos = ALexer.FTokenLinePos;

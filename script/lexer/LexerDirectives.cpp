@@ -218,10 +218,10 @@ std::string TqpBasePasLex::IncludeFileName() const {
 }
 
 void TqpBasePasLex::PushInclude(const std::string& AFileName) {
-  if (static_cast<int>(FBufferStack.size()) >= MaxIncludeDepth) {
-    Message("Too many nested include files");
-    return;
-  }
+  if (static_cast<int>(FBufferStack.size()) >= MaxIncludeDepth)
+    return Message("Too many nested include files");
+  if (FIncludeCount >= MaxIncludeCount) return Message("Too many include files");
+  ++FIncludeCount;
   auto text = std::make_shared<std::string>(FIncludeHandler->GetIncludeText(AFileName));
   text->append("\r\n");
   FBufferStack.push_back({FText, FRun, FLineNumber, FLinePos, FFileName});

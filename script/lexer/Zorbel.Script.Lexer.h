@@ -191,8 +191,10 @@ class TqpBasePasLex : public Rtl::TObject {
   const TDirectiveEvent& OnUnDefDirect() const { return FOnUnDefDirect; }
   void SetOnUnDefDirect(TDirectiveEvent Value) { FOnUnDefDirect = std::move(Value); }
 
-  // Include files nested deeper than this are refused, so a file that includes itself ends.
+  // Include files nested deeper than this, or more of them in one text, are refused: a file that
+  // includes itself (once or several times) must not make scanning endless.
   static constexpr int MaxIncludeDepth = 32;
+  static constexpr int MaxIncludeCount = 1024;
 
  private:
   using TScanProc = void (TqpBasePasLex::*)();
@@ -276,6 +278,7 @@ class TqpBasePasLex : public Rtl::TObject {
   std::int32_t FLinePos = 0;
   std::string FFileName;
   std::vector<TBufferRec> FBufferStack;
+  int FIncludeCount = 0;
 
   // The current token and the line it starts on.
   std::int32_t FTokenPos = 0;

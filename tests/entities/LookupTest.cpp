@@ -137,12 +137,15 @@ TEST_F(LookupTest, LinkingRefusesEmptyAndRepeatedNames) {
 }
 
 TEST_F(LookupTest, LinkedUnitsAnswerWhatTheUnitDoesNotDeclare) {
-  auto* library = parser.AddUnit<TZorbelScriptUnit>("Library");
-  auto* shape = AddNamed<TZorbelScriptClass>(*library, "TShape");
-  auto* scale = AddNamed<TZorbelScriptVariable>(*library, "Scale");
+  // Not registered with the facade, so that the System unit does not see its types.
+  TZorbelScriptUnit library(&parser, nullptr);
+  library.SetName("Library");
+  auto* shape = AddNamed<TZorbelScriptClass>(library, "TShape");
+  auto* scale = AddNamed<TZorbelScriptVariable>(library, "Scale");
   auto* predefined = AddNamed<TZorbelScriptClass>(*parser.SystemUnit(), "TObject");
   EXPECT_EQ(unit->GetType("TShape"), nullptr);
-  unit->LinkUnit(library, true);
+  EXPECT_EQ(unit->GetValue("Scale", false), nullptr);
+  unit->LinkUnit(&library, true);
   EXPECT_EQ(unit->GetType("tshape"), shape);
   EXPECT_EQ(unit->GetValue("SCALE", false), scale);
   EXPECT_EQ(unit->GetType("TObject"), predefined);

@@ -203,8 +203,9 @@ TEST(TypeConstantsTest, TypesWithoutRecordKindRaiseTheAbstractError) {
 }
 
 TEST_F(TypeMembersTest, AReferenceTypeAnswersForItsTarget) {
-  auto* library = parser.AddUnit<TZorbelScriptUnit>("Library");
-  auto* color = AddNamed<TZorbelScriptEnum>(*library, "TColor");
+  TZorbelScriptUnit library(&parser, nullptr);
+  library.SetName("Library");
+  auto* color = AddNamed<TZorbelScriptEnum>(library, "TColor");
   auto* red = AddNamed<TZorbelScriptVariable>(*color, "Red");
   auto* reference = AddNamed<TZorbelScriptRefType>(*unit, "TColor");
 
@@ -216,11 +217,12 @@ TEST_F(TypeMembersTest, AReferenceTypeAnswersForItsTarget) {
   reference->SetType(color);
   EXPECT_EQ(reference->SymbolKind(), zsEnum);
   EXPECT_EQ(reference->ByteCode(), ZS_BC_ENUM);
-  EXPECT_EQ(reference->GetUnit(), library);
+  EXPECT_EQ(reference->GetUnit(), &library);
   EXPECT_EQ(reference->GetValue("RED", false), red);
   EXPECT_EQ(reference->GetType("TColor"), color);
-  // Only the name as written yields the target; other spellings search as any entity does.
-  EXPECT_EQ(reference->GetType("tcolor"), nullptr);
+  // Only the name as written yields the target; another spelling searches as any entity does
+  // and here meets the reference type itself in its unit.
+  EXPECT_EQ(reference->GetType("tcolor"), reference);
   EXPECT_EQ(reference->GetType("Main"), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // Compiler directives: parameters, conditional compilation, include files and directive events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -233,6 +234,18 @@ TEST(Includes, SelfInclusionStopsAtTheDepthLimit) {
   const TTokens tokens = Scan(lexer, "{$I self.inc}");
   EXPECT_EQ(tokens.size(), static_cast<std::size_t>(TqpBasePasLex::MaxIncludeDepth));
   EXPECT_EQ(log.Lines, std::vector<std::string>{"1:3 Too many nested include files"});
+}
+
+TEST(Includes, FileIncludingItselfTwiceStopsAtTheCountLimit) {
+  TqpBasePasLex lexer;
+  lexer.SetIncludeHandler(std::make_shared<TFileTable>(
+      std::map<std::string, std::string>{{"twice.inc", "x {$I twice.inc} {$I twice.inc}"}}));
+  TMessageLog log;
+  log.Attach(lexer);
+  const TTokens tokens = Scan(lexer, "{$I twice.inc}");
+  EXPECT_EQ(tokens.size(), static_cast<std::size_t>(TqpBasePasLex::MaxIncludeCount));
+  EXPECT_NE(std::find(log.Lines.begin(), log.Lines.end(), "1:18 Too many include files"),
+            log.Lines.end());
 }
 
 TEST(DirectiveEvents, FireAfterTheStateChange) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
@@ -145,6 +146,15 @@ TEST(Format, FollowsTheSettings) {
   TFormatSettings noGrouping = de;
   noGrouping.ThousandSeparator = '\0';
   EXPECT_EQ(Format(noGrouping, "%n", 1234567.0), "1234567,00");
+}
+
+TEST(Format, ArgumentListBuiltAtRunTime) {
+  std::vector<TFormatArg> args;
+  const std::string name = "count";
+  args.emplace_back(name);
+  args.emplace_back('=');
+  args.emplace_back(int64_t{12});
+  EXPECT_EQ(FormatArgs(InvariantFormatSettings(), "%s%s%d", args), "count=12");
 }
 
 TEST(Format, ElapsedTimeLine) {

@@ -47,6 +47,14 @@ TEST(MemoryStream, SeekReadAndWriteAroundTheEnd) {
   EXPECT_EQ(stream.Position(), 0);
 }
 
+TEST(MemoryStream, WritingItsOwnMemoryWhileGrowing) {
+  TMemoryStream stream;
+  stream.WriteBytes("abcd");
+  for (int i = 0; i < 6; ++i) stream.WriteBuffer(stream.Memory(), stream.Size());
+  EXPECT_EQ(stream.Size(), 256);
+  EXPECT_EQ(Content(stream).substr(252), "abcd");
+}
+
 TEST(MemoryStream, ReadBufferAndReadBytesRaiseWhenShort) {
   TMemoryStream stream;
   stream.WriteBytes("abc");

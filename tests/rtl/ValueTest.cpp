@@ -363,12 +363,13 @@ TEST(Value, InterfacesAreCountedReferences) {
     const TValue copy = value;
     EXPECT_EQ(greeter->RefCount(), 2);
     EXPECT_EQ(copy.AsType<TInterfacePtr<IGreeter>>()->Greet("x"), "Hello, x");
-    EXPECT_EQ(InterfaceIdentity(copy.AsInterface()), InterfaceIdentity(greeter));
+    EXPECT_EQ(InterfaceIdentity(copy.AsInterface()), InterfaceIdentity(static_cast<TObject*>(greeter)));
   }
   // The last reference freed the object; a fresh one shows the count starts at zero again.
   auto* other = new TGreeter;
   EXPECT_EQ(other->RefCount(), 0);
-  EXPECT_EQ(InterfaceIdentity(other), static_cast<IInterface*>(static_cast<TInterfacedObject*>(other)));
+  EXPECT_EQ(InterfaceIdentity(static_cast<TObject*>(other)),
+            static_cast<IInterface*>(static_cast<TInterfacedObject*>(other)));
   EXPECT_EQ(other->RefCount(), 0);
   delete other;
 }

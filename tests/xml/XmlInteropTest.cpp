@@ -141,8 +141,8 @@ TEST_F(XmlInteropTest, FilesTheReaderTakesWithoutAResultOrRefuses) {
       document.loadFromFile(kFixtures + r.file);
       ADD_FAILURE() << "loaded";
     } catch (const EQv_XmlParseError& error) {
-      EXPECT_TRUE(error.Message().starts_with(std::string(r.message) + " [\"" + kFixtures +
-                                              r.file + "\" at "))
+      EXPECT_TRUE(error.Message().starts_with(std::string(r.message) + " [\"" + kFixtures + r.file +
+                                              "\" at "))
           << error.Message();
     }
   }

@@ -213,12 +213,22 @@ TEST_F(XmlNodeTest, AttributeTextIsNormalizedByTheTypedConversion) {
     const char* stored;  // raw text after attribute[x] := written
     const char* read;    // attribute[x]
   } cases[] = {
-      {"1.0", "1", "1"},         {"0.50", "0.5", "0.5"},   {"007", "7", "7"},
-      {"-12", "-12", "-12"},     {"0x1F", "31", "31"},     {"true", "True", "True"},
-      {"FALSE", "False", "False"}, {"Tom", "Tom", "Tom"},  {"", "(empty)", "(empty)"},
-      {"1e5", "1e5", "1e5"},     {"3000000000", "3000000000", "3000000000"},
-      {"1,5", "1,5", "1,5"},     {"-", "-", "-"},          {".", ".", "."},
-      {" 12", " 12", " 12"},     {"a&b", "a&b", "a&b"},
+      {"1.0", "1", "1"},
+      {"0.50", "0.5", "0.5"},
+      {"007", "7", "7"},
+      {"-12", "-12", "-12"},
+      {"0x1F", "31", "31"},
+      {"true", "True", "True"},
+      {"FALSE", "False", "False"},
+      {"Tom", "Tom", "Tom"},
+      {"", "(empty)", "(empty)"},
+      {"1e5", "1e5", "1e5"},
+      {"3000000000", "3000000000", "3000000000"},
+      {"1,5", "1,5", "1,5"},
+      {"-", "-", "-"},
+      {".", ".", "."},
+      {" 12", " 12", " 12"},
+      {"a&b", "a&b", "a&b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.written);
@@ -265,8 +275,8 @@ TEST_F(XmlNodeTest, FloatsUseTheDocumentFormat) {
 TEST_F(XmlNodeTest, DateTimesAreWrittenAsDateAndTime) {
   // 2024-03-01 12:30:00 as days since 1899-12-30.
   top.addAttribute("t", Rtl::TValue::FromFloat(&Rtl::TypeInfo_TDateTime, 45352.5208333333));
-  EXPECT_EQ(top.getAttributeRaw("t"), Rtl::DateTimeToStr(45352.5208333333,
-                                                         Rtl::InvariantFormatSettings()));
+  EXPECT_EQ(top.getAttributeRaw("t"),
+            Rtl::DateTimeToStr(45352.5208333333, Rtl::InvariantFormatSettings()));
   EXPECT_NE(top.getAttributeRaw("t").find("2024"), std::string::npos);
 }
 
@@ -275,11 +285,11 @@ TEST_F(XmlNodeTest, StringToValueKinds) {
     const char* text;
     Rtl::TTypeKind kind;
   } cases[] = {
-      {"", Rtl::tkUnknown},          {"12", Rtl::tkInteger},     {"+12", Rtl::tkInteger},
-      {"0x10", Rtl::tkInteger},      {"1.0", Rtl::tkFloat},      {".5", Rtl::tkFloat},
-      {"-1.5e3", Rtl::tkFloat},      {"1e5", Rtl::tkUString},    {"3000000000", Rtl::tkUString},
-      {"TRUE", Rtl::tkEnumeration},  {"f", Rtl::tkUString},      {"Tom", Rtl::tkUString},
-      {"12 ", Rtl::tkUString},       {"1.2.3", Rtl::tkUString},
+      {"", Rtl::tkUnknown},         {"12", Rtl::tkInteger},    {"+12", Rtl::tkInteger},
+      {"0x10", Rtl::tkInteger},     {"1.0", Rtl::tkFloat},     {".5", Rtl::tkFloat},
+      {"-1.5e3", Rtl::tkFloat},     {"1e5", Rtl::tkUString},   {"3000000000", Rtl::tkUString},
+      {"TRUE", Rtl::tkEnumeration}, {"f", Rtl::tkUString},     {"Tom", Rtl::tkUString},
+      {"12 ", Rtl::tkUString},      {"1.2.3", Rtl::tkUString},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -349,8 +359,8 @@ TEST_F(XmlNodeTest, GetAttributeAsEachType) {
     bool result;
     double value;
   } doubles[] = {
-      {"int", true, 42.0},   {"float", true, 2.5}, {"comma", true, 2.5}, {"word", false, 0},
-      {"bool", false, 0},    {"empty", false, 0},  {"missing", false, 0},
+      {"int", true, 42.0}, {"float", true, 2.5}, {"comma", true, 2.5},  {"word", false, 0},
+      {"bool", false, 0},  {"empty", false, 0},  {"missing", false, 0},
   };
   for (const auto& d : doubles) {
     SCOPED_TRACE(d.name);

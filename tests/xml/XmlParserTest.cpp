@@ -39,7 +39,8 @@ TEST(XmlParserTest, Trees) {
       {"<?xml?><!doctype html><a/>", "decl:xml(doctype:DOCTYPE{ html}/ el:a/)"},
       {R"(<?xml?><p:a xmlns:p="u" p:x="1"><p:b/></p:a>)",
        "decl:xml(el:p:a[xmlns:p=u p:x=1]/(el:p:b/))"},
-      {"<?xml?><a>caf\xC3\xA9 \xF0\x9F\x98\x80</a>", "decl:xml(el:a{caf\xC3\xA9 \xF0\x9F\x98\x80}/)"},
+      {"<?xml?><a>caf\xC3\xA9 \xF0\x9F\x98\x80</a>",
+       "decl:xml(el:a{caf\xC3\xA9 \xF0\x9F\x98\x80}/)"},
       {"<?xml?><a><!x</a>", "decl:xml(el:a/)"},
       {"<?xml?>loose<a/>", "decl:xml{loose}(el:a/)"},
   };
@@ -74,7 +75,8 @@ TEST(XmlParserTest, BrokenInputs) {
       // Unclosed and mismatched tags.
       {"<?xml?><a>", "tag \"a\" not closed"},
       {"<?xml?><a><b></a>", "failed to close tag \"b\" - closing tag \"a\" found instead"},
-      {"<?xml?><p:a xmlns:p='u'></q:a>", "failed to close tag \"a\" - closing tag \"a\" found instead"},
+      {"<?xml?><p:a xmlns:p='u'></q:a>",
+       "failed to close tag \"a\" - closing tag \"a\" found instead"},
       {"<?xml?><a></a x>", "invalid character in closing tag a"},
       {"</a>", "parent node is not a xml element"},
       {"<?xml?><a x=\"1\"", "tag \"a\" not closed"},
@@ -107,8 +109,7 @@ TEST(XmlParserTest, BrokenInputs) {
       {"<?xml?><a><![CDATA[x", "invalid character found - \"]\" expected"},
       {"<?xml?><a><![CDAT[x]]></a>", "invalid character - \"CDATA[\" expected behind \"<![\""},
       {"<?xml?><a><![CDATA x", "invalid character - \"[\" expected behind \"<![CDATA\""},
-      {"<!DOCTIPE a>",
-       "\"<!DOCTYPE\" expected for valid doctype-definition, but \"<!D?\" found"},
+      {"<!DOCTIPE a>", "\"<!DOCTYPE\" expected for valid doctype-definition, but \"<!D?\" found"},
       {"<!DOCTYPE a", "invalid character found - \">\" expected"},
       // Declarations.
       {"<?a:xml?>", "namespace declaration not allowed for xml core node"},
@@ -192,8 +193,7 @@ TEST(XmlParserTest, ASecondDeclarationFailsWhileARootIsSet) {
 
 TEST(XmlParserTest, WhatWasReadBeforeAnErrorStays) {
   TQv_XmlDocument document;
-  EXPECT_THROW(document.loadFromString("<?xml?><a x='1'><b/><c p:y='2'/></a>"),
-               EQv_XmlParseError);
+  EXPECT_THROW(document.loadFromString("<?xml?><a x='1'><b/><c p:y='2'/></a>"), EQv_XmlParseError);
   ASSERT_NE(document.Root(), nullptr);
   // The failing attribute is taken back; the element it was read for stays.
   EXPECT_EQ(Dump(*document.Root()), "decl:xml(el:a[x=1](el:b/ el:c))");
@@ -260,9 +260,8 @@ TEST(XmlParserTest, OnCreateNodeSuppliesNodes) {
   EXPECT_EQ(Dump(*document.Root()), "decl:xml(el:a[x=1]/(el:b[y=from host]/ comment:COMMENT{c}/))");
   auto* root = static_cast<TQv_XmlElement*>(document.Root());
   EXPECT_NE(dynamic_cast<TCustomElement*>(root->find("a")->find("b")), nullptr);
-  const std::vector<std::string> expected = {"-:xml",     "xml:a",      "a:x",
-                                             "a:b",       "b:y",        "a:COMMENT",
-                                             "a:free"};
+  const std::vector<std::string> expected = {"-:xml", "xml:a",     "a:x",   "a:b",
+                                             "b:y",   "a:COMMENT", "a:free"};
   ASSERT_EQ(calls.size(), expected.size());
   for (size_t i = 0; i < calls.size(); ++i) {
     EXPECT_EQ(calls[i].parent + ":" + calls[i].name, expected[i]);

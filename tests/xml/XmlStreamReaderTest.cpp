@@ -21,7 +21,8 @@ std::unique_ptr<Rtl::TBytesStream> StreamOf(std::string_view pBytes) {
 // Everything the reader delivers, character by character.
 std::u16string ReadAll(TQv_StreamReader& pReader) {
   std::u16string text;
-  for (int c = pReader.Read(); c != -1; c = pReader.Read()) text.push_back(static_cast<char16_t>(c));
+  for (int c = pReader.Read(); c != -1; c = pReader.Read())
+    text.push_back(static_cast<char16_t>(c));
   return text;
 }
 

@@ -68,9 +68,9 @@ TEST_F(XmlWriterTest, NestedIndentationUnderADeclaration) {
                                              "\t\t<unit name=\"System\" />\r\n"
                                              "\t</ast>\r\n"
                                              "</tolm>\r\n");
-  EXPECT_EQ(document.saveToString(false),
-            std::string(kDeclaration) +
-                "<tolm version=\"1\"><ast><unit name=\"System\" /></ast></tolm>");
+  EXPECT_EQ(
+      document.saveToString(false),
+      std::string(kDeclaration) + "<tolm version=\"1\"><ast><unit name=\"System\" /></ast></tolm>");
 }
 
 TEST_F(XmlWriterTest, DeclarationWritesItsThreeAttributesInOrder) {
@@ -80,8 +80,7 @@ TEST_F(XmlWriterTest, DeclarationWritesItsThreeAttributesInOrder) {
   xml.setAttributeRaw("standalone", "no");
   xml.setAttributeRaw("other", "dropped");
   xml.setAttributeRaw("version", "1.1");
-  EXPECT_EQ(Write(xml, false),
-            R"(<?xml version="1.1" encoding="UTF-8" standalone="no"?>)");
+  EXPECT_EQ(Write(xml, false), R"(<?xml version="1.1" encoding="UTF-8" standalone="no"?>)");
 }
 
 TEST_F(XmlWriterTest, DeclarationAlwaysNamesUtf8) {
@@ -207,8 +206,8 @@ TEST(XmlEscapingTest, QualifiedNames) {
   for (std::string_view name : {"a", "_a", "a-b.c1", "p:a", "caf\xC3\xA9", "\xC3\xA9t\xC3\xA9"}) {
     EXPECT_TRUE(IsXmlQualifiedName(name)) << name;
   }
-  for (std::string_view name : {"", "1a", "-a", ".a", "a b", "a:", ":a", "a:b:c", "a:1", "a<b",
-                                "a\"", "\xC3("}) {
+  for (std::string_view name :
+       {"", "1a", "-a", ".a", "a b", "a:", ":a", "a:b:c", "a:1", "a<b", "a\"", "\xC3("}) {
     EXPECT_FALSE(IsXmlQualifiedName(name)) << name;
   }
 }
