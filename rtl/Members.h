@@ -92,10 +92,12 @@ class TMethodInfo {
 
   // Calls the method. Constructors given a class reference create an instance of that class (of
   // the referenced class, also when the constructor was found on an ancestor); given an existing
-  // object they return it unchanged (the arguments are still converted). Destructors free the
-  // object. By-reference arguments are written back into AArgs. Failures: EInvocationError for a
-  // wrong argument count, a missing instance or an unbound constructor, EInvalidCast for an
-  // argument or instance of the wrong type; errors of the C++ code pass unchanged.
+  // object they return it unchanged and use no argument, since C++ cannot run a constructor again
+  // on a live object. Destructors free the object (nil is ignored). By-reference arguments are
+  // written back into AArgs. A C++ result of type TValue comes back wrapped (a value of type
+  // TValue). Failures: EInvocationError for a wrong argument count, a nil instance or a
+  // constructor the referenced class does not bind, EInvalidCast for an argument or instance of
+  // the wrong type; errors of the C++ code pass unchanged.
   TValue Invoke(const TValue& AInstance, std::span<TValue> AArgs) const;
   TValue Invoke(TValue& AInstance, std::span<TValue> AArgs) const;
   TValue Invoke(const TValue& AInstance, std::initializer_list<TValue> AArgs) const;

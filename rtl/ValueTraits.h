@@ -240,6 +240,9 @@ struct TValueTraits<T, TCategory::StringLike> {
   static constexpr bool DirectStorage = false;
   static const TTypeInfo* Type() { return &TypeInfo_String; }
   static TValue ToValue(const T& AValue) {
+    if constexpr (std::is_pointer_v<T>) {
+      if (AValue == nullptr) return TValue::Make(nullptr, Type());
+    }
     const std::string text{std::string_view(AValue)};
     return TValue::Make(&text, Type());
   }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "rtl/Value.h"
+#include "script/Zorbel.Script.Types.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

@@ -23,9 +23,7 @@ void TZorbelScriptNameEntity::SetName(std::string AName) {
   if (FKey != oldKey) LookupKeyChanged(oldKey);
 }
 
-std::string TZorbelScriptNameEntity::EntityID() const {
-  return FKey.empty() ? GUIDString() : FKey;
-}
+std::string TZorbelScriptNameEntity::EntityID() const { return FKey.empty() ? GUIDString() : FKey; }
 
 std::string TZorbelScriptNameEntity::GetEntityName() const { return FName; }
 

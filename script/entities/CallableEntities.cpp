@@ -47,9 +47,9 @@ void TZorbelScriptCallable::CompileMembers(TZorbelScriptCompilerBase& ACompiler,
             member, "unsupported member entity type : variable and method only supported");
       }
       const bool isProperty = variable != nullptr && variable->Flags().Contains(vfProperty);
-      const bool inPass = pass == ppFields               ? variable != nullptr && !isProperty
-                          : pass == ppProperties         ? isProperty
-                                                         : isMethod;
+      const bool inPass = pass == ppFields       ? variable != nullptr && !isProperty
+                          : pass == ppProperties ? isProperty
+                                                 : isMethod;
       if (inPass) member->Compile(ACompiler, AByteCode);
     }
   }

@@ -73,7 +73,9 @@ class TZorbelScriptInterface : public TZorbelScriptImplementable {
   // The ancestor interface, or a reference type naming it (held by the interface).
   TZorbelScriptType* Ancestor() const { return FAncestor.Get(); }
   void SetAncestor(TZorbelScriptType* AType) { FAncestor.Refer(AType); }
-  void SetAncestor(std::unique_ptr<TZorbelScriptRefType> AType) { FAncestor.Hold(std::move(AType)); }
+  void SetAncestor(std::unique_ptr<TZorbelScriptRefType> AType) {
+    FAncestor.Hold(std::move(AType));
+  }
 
   TZSSymbolKind SymbolKind() const override { return zsIntf; }
   // A member, which must be a valuable; otherwise the lookup of any entity.

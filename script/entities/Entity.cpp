@@ -29,11 +29,9 @@ class TZorbelScriptEntity::TChildList {
     const std::string_view key = AEntity->LookupKey();
     if (key.empty()) return;
     auto& bucket = FByKey[std::string(key)];
-    const auto position =
-        std::upper_bound(bucket.begin(), bucket.end(), AEntity->FListOrder,
-                         [](uint64_t order, const TZorbelScriptEntity* e) {
-                           return order < e->FListOrder;
-                         });
+    const auto position = std::upper_bound(
+        bucket.begin(), bucket.end(), AEntity->FListOrder,
+        [](uint64_t order, const TZorbelScriptEntity* e) { return order < e->FListOrder; });
     bucket.insert(position, AEntity);
   }
 
@@ -149,8 +147,8 @@ TZorbelScriptEntity* TZorbelScriptEntity::AddEntity(TZorbelScriptEntity* AEntity
   // Only a child can be moved by pointer: whoever holds a parentless entity hands it over as a
   // std::unique_ptr.
   if (entity == nullptr) {
-    throw Rtl::EArgumentException(
-        Rtl::Format("adding entity failed - %s is not a child of any entity", AEntity->ClassName()));
+    throw Rtl::EArgumentException(Rtl::Format(
+        "adding entity failed - %s is not a child of any entity", AEntity->ClassName()));
   }
   Adopt(std::move(entity));
   return AEntity;

@@ -12,10 +12,10 @@ namespace Zorbel {
 
 std::string_view OperatorDisplayName(TZorbelScriptOperator AOp) {
   static constexpr std::array<std::string_view, opAs + 1> names = {
-      "UNKNOWN", "ADD", "SUB", "MUL",  "DIV",    "MOD", "POW",  "DOT",    "STATIC",
-      "LT",      "LEQ", "GT",  "GEQ",  "EQ",     "NEQ", "NOT",  "AND",    "OR",
-      "XOR",     "BAND", "BOR", "BXOR", "ASGN",  "INC", "DEC",  "SHL",    "SHR",
-      "INSTOF",  "INHERITED", "ATIDX", "ADDRESSOF", "IN", "AS"};
+      "UNKNOWN", "ADD",       "SUB",   "MUL",       "DIV",  "MOD", "POW", "DOT", "STATIC",
+      "LT",      "LEQ",       "GT",    "GEQ",       "EQ",   "NEQ", "NOT", "AND", "OR",
+      "XOR",     "BAND",      "BOR",   "BXOR",      "ASGN", "INC", "DEC", "SHL", "SHR",
+      "INSTOF",  "INHERITED", "ATIDX", "ADDRESSOF", "IN",   "AS"};
   return AOp < names.size() ? names[AOp] : names[opUnknown];
 }
 
@@ -80,8 +80,7 @@ TZorbelScriptValuable* TZorbelScriptOperation::GetValue(std::string_view AName, 
 // Elements of an indexed value are only known for the host's array type: its element type
 // answers.
 TZorbelScriptValuable* TZorbelScriptOperation::GetIndexedItemValue(std::string_view AName) {
-  auto* reference =
-      EntityCount() > 0 ? dynamic_cast<TZorbelScriptReference*>(Entity(0)) : nullptr;
+  auto* reference = EntityCount() > 0 ? dynamic_cast<TZorbelScriptReference*>(Entity(0)) : nullptr;
   if (reference == nullptr) throw Rtl::Exception("script reference expected");
   auto* valuable = dynamic_cast<TZorbelScriptValuable*>(reference->Source());
   if (valuable == nullptr) throw Rtl::Exception("reference to variable expected");

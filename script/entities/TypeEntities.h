@@ -146,7 +146,9 @@ class TZorbelScriptSet : public TZorbelScriptType {
   void SetCompiled(PZSSet ARecord) { FCompiled = ARecord; }
   TZorbelScriptType* EnumType() const { return FEnumType.Get(); }
   void SetEnumType(TZorbelScriptType* AType) { FEnumType.Refer(AType); }
-  void SetEnumType(std::unique_ptr<TZorbelScriptRefType> AType) { FEnumType.Hold(std::move(AType)); }
+  void SetEnumType(std::unique_ptr<TZorbelScriptRefType> AType) {
+    FEnumType.Hold(std::move(AType));
+  }
 
   TZSSymbolKind SymbolKind() const override { return zsSet; }
   std::string GetXmlTagName() const override;

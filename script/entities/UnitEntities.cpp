@@ -88,8 +88,7 @@ void TZorbelScriptCustomUnitEntity::CompileEntities(TZorbelScriptCompilerBase& A
 std::string TZorbelScriptCustomUnitEntity::GetXmlTagName() const { return "unit"; }
 
 void TZorbelScriptCustomUnitEntity::DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const {
-  DescribeProperty(AWriter, "UnitEntities",
-                   "TDictionary<string,TZorbelScriptCustomUnitEntity>");
+  DescribeProperty(AWriter, "UnitEntities", "TDictionary<string,TZorbelScriptCustomUnitEntity>");
   TZorbelScriptNamespace::DescribeProperties(AWriter);
 }
 

@@ -43,7 +43,8 @@ void TZorbelScriptValuable::DescribeProperties(Rtl::TJSONObjectWriter& AWriter) 
 
 // ---- TZorbelScriptVariable --------------------------------------------------------------------
 
-TZorbelScriptReference* TZorbelScriptVariable::FindAccessor(TZorbelScriptReferenceKind AKind) const {
+TZorbelScriptReference* TZorbelScriptVariable::FindAccessor(
+    TZorbelScriptReferenceKind AKind) const {
   for (const auto& child : Entities()) {
     auto* reference = dynamic_cast<TZorbelScriptReference*>(child.get());
     if (reference != nullptr && reference->Kind() == AKind) return reference;

@@ -237,8 +237,8 @@ void TqpSimplePasPar::SkipJunk() {
     return FLexer->IsJunk() || (FOwner && FLexer->IsCompilerDirective());
   };
   while (isJunk()) {
-    // Inside a directive event the lexer carries out the advance once the event returns.
-    if (FLexer->InDirectiveEvent()) return FLexer->NextNoJunk();
+    // Inside a directive event the lexer passes the junk once the event returns.
+    if (FLexer->InDirectiveEvent()) return FLexer->PassJunk();
     switch (FLexer->TokenID()) {
       case ptAnsiComment:
         SkipAnsiComment();

@@ -78,7 +78,8 @@ void TqpSimplePasPar::Statement() {
     default:
       // A token that cannot start a statement, such as 'end' or 'else' behind 'then', leaves
       // the statement empty.
-      return FactorStart.Contains(CurrentTokenID()) ? StatementExpression() : EmptyStatement();
+      return At(ptGoto) || FactorStart.Contains(CurrentTokenID()) ? StatementExpression()
+                                                                  : EmptyStatement();
   }
 }
 

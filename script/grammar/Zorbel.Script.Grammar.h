@@ -136,7 +136,7 @@ class TqpSimplePasPar : public Rtl::TObject {
   static constexpr int MaxNestingDepth = 500;
   // Speculative parses started inside a speculative parse go this deep at most; deeper ones do not
   // take their alternative. This keeps chains such as a<b<c<d from costing exponential time.
-  static constexpr int MaxSpeculationDepth = 4;
+  static constexpr int MaxSpeculationDepth = 2;
 
  protected:
   // --- Machinery: speculation, token checks, directive handlers, token access ---

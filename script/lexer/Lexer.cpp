@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "rtl/Exceptions.h"
@@ -58,16 +59,21 @@ void TqpBasePasLex::Init() {
 }
 
 void TqpBasePasLex::Next() {
-  if (FDispatching) return RequestScan();
-  Advance(false);
+  if (FDispatching) return Request(TStep::Scan);
+  Advance({TStep::Scan});
 }
 
 void TqpBasePasLex::NextNoJunk() {
   if (FDispatching) {
-    FPendingNoJunk = true;
-    return RequestScan();
+    Request(TStep::Scan);
+    return Request(TStep::PassJunk);
   }
-  Advance(true);
+  Advance({TStep::Scan, TStep::PassJunk});
+}
+
+void TqpBasePasLex::PassJunk() {
+  if (FDispatching) return Request(TStep::PassJunk);
+  Advance({TStep::PassJunk});
 }
 
 void TqpBasePasLex::NextNoSpace() {
@@ -75,24 +81,21 @@ void TqpBasePasLex::NextNoSpace() {
   while (IsSpace());
 }
 
-// Scans one token, then as many more as the scan itself (includes, dropped directives) or the
-// directive events asked for. Doing this in a loop instead of letting handlers call back into the
-// scanner keeps the stack flat however many directives follow each other.
-void TqpBasePasLex::Advance(bool ANoJunk) {
-  int scans = 1;
-  for (;;) {
-    if (scans > 0) {
-      --scans;
-      FPendingScans = 0;
-      FPendingNoJunk = false;
-      ScanToken();
-      scans += FPendingScans;
-      ANoJunk = ANoJunk || FPendingNoJunk;
-    } else if (ANoJunk && IsJunk()) {
-      scans = 1;
-    } else {
-      return;
+// Runs the steps, and the steps that each scan requests, depth first: what a directive's handler
+// asks for is done before the rest of the steps that were pending when the directive was met.
+void TqpBasePasLex::Advance(std::initializer_list<TStep> ASteps) {
+  const std::size_t base = FSteps.size();
+  FSteps.insert(FSteps.end(), std::rbegin(ASteps), std::rend(ASteps));
+  while (FSteps.size() > base) {
+    const TStep step = FSteps.back();
+    FSteps.pop_back();
+    if (step == TStep::PassJunk) {
+      if (!IsJunk()) continue;
+      FSteps.push_back(TStep::PassJunk);
     }
+    FRequested.clear();
+    ScanToken();
+    FSteps.insert(FSteps.end(), FRequested.rbegin(), FRequested.rend());
   }
 }
 
@@ -109,19 +112,13 @@ void TqpBasePasLex::ScanToken() {
 }
 
 void TqpBasePasLex::Fire(const TDirectiveEvent& AEvent) {
-  if (!AEvent) return;
-  struct TDispatchScope {
-    bool& Flag;
-    ~TDispatchScope() { Flag = false; }
-  } scope{FDispatching};
-  FDispatching = true;
-  AEvent(this);
+  if (AEvent) Dispatch([this, &AEvent] { AEvent(this); });
 }
 
 void TqpBasePasLex::Message(const char* AText) {
   if (!FOnMessage) return;
   const TTokenPoint pos = PosXY();
-  FOnMessage(this, meError, AText, pos.X, pos.Y);
+  Dispatch([&] { FOnMessage(this, meError, AText, pos.X, pos.Y); });
 }
 
 void TqpBasePasLex::InitFrom(const TqpBasePasLex& ALexer) {

@@ -82,7 +82,8 @@ bool TqpBasePasLex::ScanCommentBody(TCommentState AState) {
 
 void TqpBasePasLex::CommentDone(std::int32_t ATextStart, std::int32_t ATextEnd) {
   if (!FOnComment || Skipping()) return;
-  FOnComment(this, std::string(FBuf + ATextStart, static_cast<std::size_t>(ATextEnd - ATextStart)));
+  const std::string text(FBuf + ATextStart, static_cast<std::size_t>(ATextEnd - ATextStart));
+  Dispatch([&] { FOnComment(this, text); });
 }
 
 // A comment opening with "{$" or "(*$": its kind comes from the name behind the dollar sign, it

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,10 +78,13 @@ class TqpBasePasLex : public Rtl::TObject {
   void Next();
   void NextNoJunk();
   void NextNoSpace();
+  // Calls Next while the current token is junk.
+  void PassJunk();
   // Continues where ALexer stands: same text and position, defines and comment state.
   void InitFrom(const TqpBasePasLex& ALexer);
-  // True while the lexer is inside one of its directive events; a Next or NextNoJunk called then is
-  // carried out when the event returns.
+  // True while the lexer is inside one of its directive events. Next, NextNoJunk and PassJunk
+  // called then are carried out, in the order called, when the event returns; the token does not
+  // change before.
   bool InDirectiveEvent() const { return FDispatching; }
 
   // --- The current token ---
@@ -200,11 +204,24 @@ class TqpBasePasLex : public Rtl::TObject {
   using TScanProc = void (TqpBasePasLex::*)();
   static const std::array<TScanProc, 128> ProcTable;
 
-  // Scanning one token, and advancing past tokens that event handlers asked to be passed over.
-  void Advance(bool ANoJunk);
+  // Advancing runs a list of steps; a scan may add the steps that its directive event asked for.
+  enum class TStep : std::uint8_t { Scan, PassJunk };
+  void Advance(std::initializer_list<TStep> ASteps);
+  void Request(TStep AStep) { FRequested.push_back(AStep); }
+  void RequestScan() { Request(TStep::Scan); }
   void ScanToken();
   void Fire(const TDirectiveEvent& AEvent);
-  void RequestScan() { ++FPendingScans; }
+  // Calls an event handler; meanwhile the lexer counts as inside an event (see FRequested).
+  template <typename TCall>
+  void Dispatch(TCall&& ACall) {
+    struct TScope {
+      bool& Flag;
+      bool Outer;
+      ~TScope() { Flag = Outer; }
+    } scope{FDispatching, FDispatching};
+    FDispatching = true;
+    ACall();
+  }
   void Message(const char* AText);
 
   // Scanners by first character.
@@ -298,11 +315,13 @@ class TqpBasePasLex : public Rtl::TObject {
   bool FAsmCode = false;
   std::shared_ptr<IIncludeHandler> FIncludeHandler;
 
-  // Event handlers may advance the lexer while it is inside Next; those requests are counted here
-  // and carried out by the Next that fired the event, so directives never nest calls.
+  // Directive event handlers advance the lexer while it is inside a scan. Rather than scanning
+  // from within the handler, which would nest one call per directive, the lexer collects what the
+  // handler asked for (FRequested) and carries it out afterwards from its own list of pending
+  // steps (FSteps, next step last). The result is the same as nested calls, with a flat stack.
   bool FDispatching = false;
-  int FPendingScans = 0;
-  bool FPendingNoJunk = false;
+  std::vector<TStep> FRequested;
+  std::vector<TStep> FSteps;
 
   // Column of a position, counted in characters; cached because positions are asked for in order.
   struct TColumnCache {

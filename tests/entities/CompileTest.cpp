@@ -78,8 +78,8 @@ TEST_F(CompileTest, AUnitCompilesItsChildrenThenItsMethodsAgain) {
   AddNamed<TRecordingMethod>(*unit, "First");
   AddChild<TRecordingStatement>(*unit)->Label = "main block";
   unit->Compile(compiler, nullptr);
-  EXPECT_EQ(compiled, (std::vector<std::string>{"Second", "Global", "First", "main block",
-                                                "Second", "First"}));
+  EXPECT_EQ(compiled, (std::vector<std::string>{"Second", "Global", "First", "main block", "Second",
+                                                "First"}));
 }
 
 TEST_F(CompileTest, MembersCompileInFourPasses) {
@@ -96,8 +96,8 @@ TEST_F(CompileTest, MembersCompileInFourPasses) {
   addMember(AddNamed<TRecordingMethod>(*type, "Area"));
 
   type->CompileMembers(compiler, nullptr);
-  EXPECT_EQ(compiled, (std::vector<std::string>{"FSize", "Limit", "Draw", "Area", "Size", "Draw",
-                                                "Area"}));
+  EXPECT_EQ(compiled,
+            (std::vector<std::string>{"FSize", "Limit", "Draw", "Area", "Size", "Draw", "Area"}));
   // The passes of another compilation of the members skip what this pass compiled.
   compiled.clear();
   type->CompileMembers(compiler, nullptr);

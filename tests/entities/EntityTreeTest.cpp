@@ -115,7 +115,8 @@ TEST_F(EntityTreeTest, AddingNothingOrAParentlessEntityByPointerIsRefused) {
     list.AddEntity(std::unique_ptr<TZorbelScriptEntity>());
     FAIL() << "expected an error";
   } catch (const EZorbelScriptParserException& e) {
-    EXPECT_EQ(e.Message(), "<PARSER-ERROR>:  [Line: 0, Col: 0] - adding entity failed - not assigned");
+    EXPECT_EQ(e.Message(),
+              "<PARSER-ERROR>:  [Line: 0, Col: 0] - adding entity failed - not assigned");
   }
   EXPECT_THROW(list.AddEntity(static_cast<TZorbelScriptEntity*>(nullptr)),
                EZorbelScriptParserException);

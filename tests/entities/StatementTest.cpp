@@ -35,11 +35,11 @@ class StatementTest : public ::testing::Test {
 };
 
 TEST(OperatorTest, DisplayNamesOfAllOperators) {
-  const char* expected[] = {"UNKNOWN", "ADD", "SUB",  "MUL",       "DIV",       "MOD",   "POW",
-                            "DOT",     "STATIC", "LT", "LEQ",      "GT",        "GEQ",   "EQ",
-                            "NEQ",     "NOT", "AND",  "OR",        "XOR",       "BAND",  "BOR",
-                            "BXOR",    "ASGN", "INC", "DEC",       "SHL",       "SHR",   "INSTOF",
-                            "INHERITED", "ATIDX", "ADDRESSOF", "IN", "AS"};
+  const char* expected[] = {"UNKNOWN",   "ADD",    "SUB",       "MUL", "DIV", "MOD",  "POW",
+                            "DOT",       "STATIC", "LT",        "LEQ", "GT",  "GEQ",  "EQ",
+                            "NEQ",       "NOT",    "AND",       "OR",  "XOR", "BAND", "BOR",
+                            "BXOR",      "ASGN",   "INC",       "DEC", "SHL", "SHR",  "INSTOF",
+                            "INHERITED", "ATIDX",  "ADDRESSOF", "IN",  "AS"};
   ASSERT_EQ(std::size(expected), static_cast<std::size_t>(opAs) + 1);
   for (int op = opUnknown; op <= opAs; ++op) {
     EXPECT_EQ(OperatorDisplayName(static_cast<TZorbelScriptOperator>(op)), expected[op]) << op;
@@ -169,7 +169,8 @@ TEST_F(StatementTest, BreakAndContinueFindTheNearestLoopThroughTheirParents) {
   auto* outer = AddChild<TZorbelScriptWhileLoop>(*method->Code());
   auto* inner = AddChild<TZorbelScriptRepeatLoop>(*AddChild<TZorbelScriptStatement>(*outer));
   auto* ifStatement = AddChild<TZorbelScriptIfStatement>(*outer);
-  auto* breakToken = AddChild<TZorbelScriptLoopBreak>(*AddChild<TZorbelScriptStatement>(*ifStatement));
+  auto* breakToken =
+      AddChild<TZorbelScriptLoopBreak>(*AddChild<TZorbelScriptStatement>(*ifStatement));
   auto* continueToken = AddChild<TZorbelScriptLoopContinue>(*inner);
   auto* stray = AddChild<TZorbelScriptLoopBreak>(*method->Code());
   EXPECT_EQ(breakToken->GetLoop(), outer);

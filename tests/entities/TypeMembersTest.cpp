@@ -167,8 +167,7 @@ TEST(TypeConstantsTest, EachTypeClassHasItsValueKindAndSymbolKind) {
        zsEnum},
       {"native enum", [](P p) { return std::make_unique<TZorbelScriptNativeEnum>(p, nullptr); },
        ZS_BC_ENUM, zsEnum},
-      {"set", [](P p) { return std::make_unique<TZorbelScriptSet>(p, nullptr); }, ZS_BC_SET,
-       zsSet},
+      {"set", [](P p) { return std::make_unique<TZorbelScriptSet>(p, nullptr); }, ZS_BC_SET, zsSet},
       {"interface", [](P p) { return std::make_unique<TZorbelScriptInterface>(p, nullptr); },
        ZS_BC_INTERFACE, zsIntf},
       {"struct", [](P p) { return std::make_unique<TZorbelScriptNativeStruct>(p, nullptr); },
@@ -230,8 +229,8 @@ TEST_F(TypeMembersTest, ReferenceTypeNamesShowTargetAndTypeArguments) {
   TZorbelScriptRefType unresolved(&parser, unit);
   EXPECT_EQ(unresolved.GetEntityName(), "@<TZorbelScriptRefType>");
 
-  auto* array = AddNamed<TZorbelScriptNativeClass>(*parser.SystemUnit(), "TArray", nullptr,
-                                                   ZS_BC_ARRAY);
+  auto* array =
+      AddNamed<TZorbelScriptNativeClass>(*parser.SystemUnit(), "TArray", nullptr, ZS_BC_ARRAY);
   TZorbelScriptRefType generic(&parser, unit);
   generic.SetName("TArray");
   generic.SetType(array);

@@ -36,6 +36,11 @@ class TAssembler {
   TAssembler& Get(int32_t AIndex) { return Op(ZS_BC_GET_STACKVALUE).I32(AIndex); }
   TAssembler& Set(int32_t AIndex) { return Op(ZS_BC_SET_STACKVALUE).I32(AIndex); }
 
+  // Calls the unit routine at symbol AIndex of unit 0.
+  TAssembler& CallRoutine(int32_t AIndex) {
+    return Op(ZS_BC_GET_METHOD).U8(0).I32(0).I32(-1).I32(AIndex).Op(ZS_BC_CALL);
+  }
+
   TLabel NewLabel() { return FNextLabel++; }
   // Binds the label to the current position.
   TAssembler& Bind(TLabel ALabel) {

@@ -31,6 +31,7 @@ TEST_F(ExecutorCore, StructureIsCheckedBeforeAnyInstructionRuns) {
   auto image = ImageOf(*ProgramWithMain({ZS_BC_HALT}));
   image[1] = 0;
   EXPECT_EQ(RunError(image), "execution error: bytecode not compatible with application");
+  image = ImageOf(*ProgramWithMain({ZS_BC_HALT}));
   image.resize(200);
   EXPECT_TRUE(RunError(image).starts_with("execution error: bytecode truncated")) << RunError(image);
   EXPECT_EQ(StackCount(), 0);
@@ -55,10 +56,10 @@ TEST_F(ExecutorCore, HaltInANestedCallStopsEveryBlock) {
   // Main calls F (symbol 0), F calls G (symbol 1), G halts; nothing after the halt runs and no
   // result is delivered on the way out.
   TAssembler main;
-  CallRoutine(main, 0).PushInt32(1);
+  main.CallRoutine(0).PushInt32(1);
   auto program = ProgramWithMain(main.Bytes());
   TAssembler f;
-  CallRoutine(f.PushInt32(10), 1).PushInt32(11);
+  f.PushInt32(10).CallRoutine(1).PushInt32(11);
   program->GetProgramUnit()->AddSymbol(MakeFunction("F", {{"result", ZS_BC_ORD_4BYTE}}, f.Bytes(), 0, true));
   program->GetProgramUnit()->AddSymbol(
       MakeFunction("G", {{"result", ZS_BC_ORD_4BYTE}},
@@ -79,7 +80,7 @@ TEST_F(ExecutorCore, ReturnEndsOnlyTheInnermostBlock) {
 
   // The main block goes on behind the call.
   TAssembler main;
-  CallRoutine(main, 0).PushInt32(3);
+  main.CallRoutine(0).PushInt32(3);
   auto program = ProgramWithMain(main.Bytes());
   program->GetProgramUnit()->AddSymbol(
       MakeFunction("P", {}, TAssembler().Op(ZS_BC_RETURN).PushInt32(99).Bytes()));
@@ -129,7 +130,7 @@ std::unique_ptr<TZSFunc> Recursion() {
   TAssembler code;
   const auto done = code.NewLabel();
   code.PushInt32(0).Get(-1).Op(ZS_BC_GT).Jump(ZS_BC_JUMP_ON_ZERO, done);
-  CallRoutine(code.PushInt32(1).Get(-1).Op(ZS_BC_SUB), 0);
+  code.PushInt32(1).Get(-1).Op(ZS_BC_SUB).CallRoutine(0);
   code.Bind(done).Op(ZS_BC_DELIM);
   return MakeFunction("R", {}, code.Bytes(), 1);
 }
@@ -137,7 +138,7 @@ std::unique_ptr<TZSFunc> Recursion() {
 TEST_F(ExecutorCore, CallDepthLimitAtExactly128) {
   auto calls = [this](int32_t ADepth) {
     TAssembler main;
-    CallRoutine(main.PushInt32(ADepth - 1), 0);
+    main.PushInt32(ADepth - 1).CallRoutine(0);
     auto program = ProgramWithMain(main.Bytes());
     program->GetProgramUnit()->AddSymbol(Recursion());
     return RunError(*program);
@@ -154,7 +155,7 @@ TEST_F(ExecutorCore, CallDepthLimitAtExactly128) {
 
 TEST_F(ExecutorCore, DeepRecursionStopsBeforeTheNativeStackRunsOut) {
   Executor.SetMaxCallStack(100000000);
-  auto program = ProgramWithMain(CallRoutine(TAssembler().PushInt32(100000000), 0).Bytes());
+  auto program = ProgramWithMain(TAssembler().PushInt32(100000000).CallRoutine(0).Bytes());
   program->GetProgramUnit()->AddSymbol(Recursion());
   EXPECT_TRUE(RunError(*program).starts_with("execution error: native stack exhausted"));
   EXPECT_EQ(Executor.CallDepth(), 0);
@@ -183,7 +184,7 @@ TEST_F(ExecutorCore, EvalReturnsTheTopValue) {
 }
 
 TEST_F(ExecutorCore, InstructionsThatNeedTheProgramFailUnderEval) {
-  EXPECT_EQ(EvalError(CallRoutine(TAssembler(), 0).Bytes()),
+  EXPECT_EQ(EvalError(TAssembler().CallRoutine(0).Bytes()),
             "execution error: ZS_BC_GET_METHOD failed - no program available (evaluation)");
 }
 

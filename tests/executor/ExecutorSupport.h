@@ -11,11 +11,6 @@
 
 namespace Zorbel::Testing {
 
-// The code that calls the unit routine at symbol AIndex of unit 0.
-inline TAssembler& CallRoutine(TAssembler& ACode, int32_t AIndex) {
-  return ACode.Op(ZS_BC_GET_METHOD).U8(0).I32(0).I32(-1).I32(AIndex).Op(ZS_BC_CALL);
-}
-
 // A function with typed locals ("result" included when it has one) and the given body.
 inline std::unique_ptr<TZSFunc> MakeFunction(
     const std::string& AName, const std::vector<std::pair<std::string, TZSByteCode>>& ALocals,
@@ -66,7 +61,7 @@ class ExecutorTest : public testing::Test {
     TAssembler main;
     std::vector<uint8_t> code;
     for (const auto& push : AArgumentPushes) code.insert(code.end(), push.begin(), push.end());
-    const auto call = CallRoutine(main, 0).Op(ZS_BC_HALT).Bytes();
+    const auto call = main.CallRoutine(0).Op(ZS_BC_HALT).Bytes();
     code.insert(code.end(), call.begin(), call.end());
     auto program = ProgramWithMain(code);
     program->GetProgramUnit()->AddSymbol(std::move(AFunction));

@@ -51,7 +51,7 @@ TEST_F(Instructions, EvaluatedToTheirResults) {
       {"empty set", TAssembler().Op(ZS_BC_NEWSET).I32(0).Bytes(), "0"},
       {"empty text", {ZS_BC_PUSH, ZS_BC_STRING, 0, 0, 0, 0}, ""},
       {"null", {ZS_BC_PUSH, ZS_BC_NULL}, "(empty)"},
-      {"jump to the end of the block", TAssembler().PushInt32(1).JumpTo(ZS_BC_JUMP, 14).PushInt32(2).Bytes(),
+      {"jump to the end of the block", TAssembler().PushInt32(1).JumpTo(ZS_BC_JUMP, 21).PushInt32(2).Bytes(),
        "1"},
       {"jump beyond the end", TAssembler().PushInt32(1).JumpTo(ZS_BC_JUMP, 1000).Bytes(), "1"},
       {"jump into an operand", {ZS_BC_JUMP, 10, 0, 0, 0, 0, 0, 0, 0, ZS_BC_PUSH, ZS_BC_HALT}, "(empty)"},
@@ -74,8 +74,6 @@ TEST_F(Instructions, EvaluatedToTheirResults) {
        "execution error: Unbalanced stack or queue operation"},
       {"jump on text", TAssembler().PushString("0").JumpTo(ZS_BC_JUMP_ON_ZERO, 0).Bytes(),
        "execution error: invalid stack value type"},
-      {"jump on an enumeration", TAssembler().Op(ZS_BC_PUSH).U8(ZS_BC_BOOL).U8(0).JumpTo(ZS_BC_JUMP_ON_ZERO, 0).Bytes(),
-       "execution error: invalid stack value type"},
       {"increment of another kind", TAssembler().PushInt32(1).Op(ZS_BC_INC).U8(1).I32(0).Bytes(),
        "execution error: invalid kind of variable incrementation"},
       {"set member beyond 63", TAssembler().PushInt32(64).Op(ZS_BC_NEWSET).I32(1).Bytes(),
@@ -85,6 +83,7 @@ TEST_F(Instructions, EvaluatedToTheirResults) {
   };
   for (const TEvalCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    Executor.Context()->PopStackValues(StackCount());
     std::string actual;
     try {
       actual = Eval(c.Code).ToString();
@@ -95,8 +94,9 @@ TEST_F(Instructions, EvaluatedToTheirResults) {
   }
 }
 
-TEST_F(Instructions, JumpOnEnumerationRefusedButBooleanTested) {
-  // The case above pushed a Boolean: it is the other enumerations that fail. A Boolean decides.
+enum class TTestColor : uint8_t { Red, Green };
+
+TEST_F(Instructions, ConditionalJumpsOnBooleansButNotOtherEnumerations) {
   EXPECT_EQ(Eval(TAssembler()
                      .PushInt32(1)
                      .PushBool(false)
@@ -105,6 +105,9 @@ TEST_F(Instructions, JumpOnEnumerationRefusedButBooleanTested) {
                      .Bytes())
                 .ToString(),
             "1");
+  Executor.Context()->PushStackValue(nullptr, TValue::From(TTestColor::Green));
+  EXPECT_EQ(EvalError(TAssembler().JumpTo(ZS_BC_JUMP_ON_ZERO, 0).Bytes()),
+            "execution error: invalid stack value type");
 }
 
 TEST_F(Instructions, ConditionalJumpsOnNaN) {
@@ -222,7 +225,7 @@ TEST_F(Instructions, CaseWithARange) {
 
 TEST_F(Instructions, FunctionWithEmptyBodyLeavesItsArguments) {
   auto program = ProgramWithMain(
-      CallRoutine(TAssembler().PushInt32(1).PushInt32(2), 0).Op(ZS_BC_HALT).Bytes());
+      TAssembler().PushInt32(1).PushInt32(2).CallRoutine(0).Op(ZS_BC_HALT).Bytes());
   program->GetProgramUnit()->AddSymbol(MakeFunction("Empty", {}, {}, 2));
   Run(*program);
   EXPECT_EQ(StackCount(), 2);
@@ -230,7 +233,7 @@ TEST_F(Instructions, FunctionWithEmptyBodyLeavesItsArguments) {
 
 TEST_F(Instructions, ProcedureLeavesTheCallersStackAsItWas) {
   auto program = ProgramWithMain(
-      CallRoutine(TAssembler().PushInt32(7).PushInt32(1).PushInt32(2), 0).Op(ZS_BC_HALT).Bytes());
+      TAssembler().PushInt32(7).PushInt32(1).PushInt32(2).CallRoutine(0).Op(ZS_BC_HALT).Bytes());
   program->GetProgramUnit()->AddSymbol(
       MakeFunction("P", {{"x", ZS_BC_ORD_4BYTE}}, TAssembler().Get(-2).Set(0).PushInt32(5).Bytes(), 2));
   Run(*program);
@@ -241,8 +244,6 @@ TEST_F(Instructions, ProcedureLeavesTheCallersStackAsItWas) {
 TEST_F(Instructions, CallOfSomethingElse) {
   EXPECT_EQ(EvalError(TAssembler().PushInt32(1).Op(ZS_BC_CALL).Bytes()),
             "execution error: invalid stack value");
-  TZSFunc* none = nullptr;
-  Executor.Context()->PushStackValue(nullptr, SymbolValue(none));
   Executor.Context()->PushStackValue(nullptr, TValue::MakeInline(SymbolPointerType(zsFunc), 0));
   EXPECT_EQ(EvalError({ZS_BC_CALL}), "execution error: empty stack value");
 }
