@@ -78,22 +78,21 @@ void BM_LinkedTypeLookup(benchmark::State& AState) {
 }
 BENCHMARK(BM_LinkedTypeLookup);
 
-// sum := sum + i, as the builder makes it: a statement, two operations, three references.
+// sum := sum + i, as the builder makes it (a statement, two operations, three references), and
+// destroyed again.
 void BM_BuildAssignment(benchmark::State& AState) {
   TBenchParser parser;
   auto* unit = parser.AddUnit<TZorbelScriptUnit>("Main");
   auto* sum = AddNamed<TZorbelScriptVariable>(*unit, "sum");
   auto* i = AddNamed<TZorbelScriptVariable>(*unit, "i");
-  auto block = std::make_unique<TZorbelScriptCompoundEntity>(&parser, unit);
   auto reference = [&](TZorbelScriptEntity& AParent, TZorbelScriptEntity* ASource) {
     auto* r = AParent.AddEntity(std::make_unique<TZorbelScriptReference>(&parser, &AParent));
     r->SetSource(ASource);
   };
   for (auto _ : AState) {
-    auto* statement =
-        block->AddEntity(std::make_unique<TZorbelScriptStatement>(&parser, block.get()));
+    auto statement = std::make_unique<TZorbelScriptStatement>(&parser, unit);
     auto* assign =
-        statement->AddEntity(std::make_unique<TZorbelScriptOperation>(&parser, statement));
+        statement->AddEntity(std::make_unique<TZorbelScriptOperation>(&parser, statement.get()));
     assign->SetOp(opAssign);
     reference(*assign, sum);
     auto* add = assign->AddEntity(std::make_unique<TZorbelScriptOperation>(&parser, assign));

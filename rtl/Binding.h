@@ -117,8 +117,10 @@ struct TFirstAndRest<TTypeList<A...>> : TFirstAndRest<A...> {};
 // The instance a free function or lambda bound as a method takes first.
 template <typename P, typename C>
 P SelfArgument(C* ASelf) {
-  if constexpr (std::is_pointer_v<P>) return ASelf;
-  else return *ASelf;
+  if constexpr (std::is_pointer_v<P>)
+    return ASelf;
+  else
+    return *ASelf;
 }
 
 template <typename... A>
@@ -132,8 +134,10 @@ std::vector<TParamInfo> MakeParams(TTypeList<A...>,
 
 template <typename R>
 const TTypeInfo* ResultTypeOf() {
-  if constexpr (std::is_void_v<R>) return nullptr;
-  else return TypeInfoOf<R>();
+  if constexpr (std::is_void_v<R>)
+    return nullptr;
+  else
+    return TypeInfoOf<R>();
 }
 
 template <typename... A>
@@ -143,8 +147,10 @@ constexpr std::size_t CountOf(TTypeList<A...>) {
 // True when a routine's first parameter is the class it is called on.
 template <typename... A>
 constexpr bool TakesClass(TTypeList<A...>) {
-  if constexpr (sizeof...(A) == 0) return false;
-  else return std::is_same_v<typename TFirstAndRest<A...>::First, TClass>;
+  if constexpr (sizeof...(A) == 0)
+    return false;
+  else
+    return std::is_same_v<typename TFirstAndRest<A...>::First, TClass>;
 }
 
 // Invokers: one instantiation per bound C++ callable.
@@ -204,8 +210,10 @@ struct TGetterOf {
       (void)AIndex;
       return ASelf->*AGetter;
     } else if constexpr (std::is_member_function_pointer_v<G>) {
-      if constexpr (CountOf(typename TCallable<G>::TParams()) == 1) return (ASelf->*AGetter)(AIndex);
-      else return (ASelf->*AGetter)();
+      if constexpr (CountOf(typename TCallable<G>::TParams()) == 1)
+        return (ASelf->*AGetter)(AIndex);
+      else
+        return (ASelf->*AGetter)();
     } else {
       using TSelf = typename TFirstAndRest<typename TCallable<G>::TParams>::First;
       if constexpr (CountOf(typename TCallable<G>::TParams()) == 2)
@@ -244,9 +252,8 @@ constexpr TAccessorKind AccessorKindOf() {
 template <typename C, typename G>
 TValue GetProperty(const TPropertyInfo& AProperty, void* ASelf) {
   using T = typename TGetterOf<C, G>::TResult;
-  return TValue::From<T>(TGetterOf<C, G>::Read(SelfAs<C>(ASelf),
-                                                AProperty.Reader().Target.Get<G>(),
-                                                AProperty.Index()));
+  return TValue::From<T>(TGetterOf<C, G>::Read(SelfAs<C>(ASelf), AProperty.Reader().Target.Get<G>(),
+                                               AProperty.Index()));
 }
 template <typename C, typename T, typename S>
 void SetProperty(const TPropertyInfo& AProperty, void* ASelf, const TValue& AValue) {
@@ -322,10 +329,10 @@ class TStructuredBinder {
   TDerived& Field(std::string_view AName, M AMember) {
     static_assert(std::is_member_object_pointer_v<M>, "a field is a data member pointer");
     using TAccess = Detail::TFieldAccess<C, M>;
-    TTypeBinder::AddField(*Type(), std::make_unique<TFieldInfo>(
-                                       std::string(AName), TypeInfoOf<typename TAccess::T>(),
-                                       Detail::TCallTarget(AMember), &TAccess::Get,
-                                       &TAccess::Set, &TAccess::Address));
+    TTypeBinder::AddField(
+        *Type(), std::make_unique<TFieldInfo>(std::string(AName), TypeInfoOf<typename TAccess::T>(),
+                                              Detail::TCallTarget(AMember), &TAccess::Get,
+                                              &TAccess::Set, &TAccess::Address));
     return Self();
   }
 
@@ -341,11 +348,10 @@ class TStructuredBinder {
   void AddMethod(std::string_view AName, TMethodKind AKind, bool AIsStatic,
                  Detail::TTypeList<A...> AParams, TMethodInfo::TInvoker AInvoker,
                  const F& AFunction, std::initializer_list<std::string_view> ANames) {
-    TTypeBinder::AddMethod(*Type(), std::make_unique<TMethodInfo>(
-                                        std::string(AName), AKind, AIsStatic,
-                                        Detail::MakeParams(AParams, ANames),
-                                        Detail::ResultTypeOf<R>(), AInvoker,
-                                        Detail::TCallTarget(AFunction)));
+    TTypeBinder::AddMethod(
+        *Type(), std::make_unique<TMethodInfo>(
+                     std::string(AName), AKind, AIsStatic, Detail::MakeParams(AParams, ANames),
+                     Detail::ResultTypeOf<R>(), AInvoker, Detail::TCallTarget(AFunction)));
   }
 
   template <typename F, typename R, typename... A>
@@ -400,10 +406,9 @@ class TStructuredBinder {
       writer = {Detail::AccessorKindOf<S>(), Detail::TCallTarget(ASetter)};
       setter = &Detail::SetProperty<C, T, S>;
     }
-    TTypeBinder::AddProperty(
-        *Type(), std::make_unique<TPropertyInfo>(std::string(AName), TypeInfoOf<T>(), reader,
-                                                 &Detail::GetProperty<C, G>, writer, setter,
-                                                 AIndex));
+    TTypeBinder::AddProperty(*Type(), std::make_unique<TPropertyInfo>(
+                                          std::string(AName), TypeInfoOf<T>(), reader,
+                                          &Detail::GetProperty<C, G>, writer, setter, AIndex));
     return Self();
   }
 };
@@ -439,10 +444,10 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
   }
   // A destructor: frees the instance (nil is ignored).
   TClassBinder& Destructor(std::string_view AName) {
-    TTypeBinder::AddMethod(*ClassType(), std::make_unique<TMethodInfo>(
-                                             std::string(AName), mkDestructor, false,
-                                             std::vector<TParamInfo>(), nullptr,
-                                             &Detail::InvokeDestructor<C>, Detail::TCallTarget()));
+    TTypeBinder::AddMethod(*ClassType(),
+                           std::make_unique<TMethodInfo>(
+                               std::string(AName), mkDestructor, false, std::vector<TParamInfo>(),
+                               nullptr, &Detail::InvokeDestructor<C>, Detail::TCallTarget()));
     return *this;
   }
   // A class method: a static member function or a function (no instance needed); one whose
@@ -472,10 +477,10 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
   template <typename... A>
   static std::unique_ptr<TMethodInfo> MakeConstructor(
       std::string_view AName, std::initializer_list<std::string_view> ANames) {
-    return std::make_unique<TMethodInfo>(
-        std::string(AName), mkConstructor, false,
-        Detail::MakeParams(Detail::TTypeList<A...>(), ANames), ClassType(),
-        &Detail::InvokeConstructor<C, A...>, Detail::TCallTarget());
+    return std::make_unique<TMethodInfo>(std::string(AName), mkConstructor, false,
+                                         Detail::MakeParams(Detail::TTypeList<A...>(), ANames),
+                                         ClassType(), &Detail::InvokeConstructor<C, A...>,
+                                         Detail::TCallTarget());
   }
 };
 
@@ -522,8 +527,8 @@ TInterfaceBinder<I> BindInterface(std::string_view AQualifiedName) {
 template <typename E>
 const TEnumerationTypeInfo* BindEnum(std::string_view AQualifiedName,
                                      std::initializer_list<std::string_view> ANames) {
-  auto* type = const_cast<TEnumerationTypeInfo*>(
-      static_cast<const TEnumerationTypeInfo*>(TypeInfoOf<E>()));
+  auto* type =
+      const_cast<TEnumerationTypeInfo*>(static_cast<const TEnumerationTypeInfo*>(TypeInfoOf<E>()));
   TTypeBinder::BindEnumeration(*type, AQualifiedName, ANames);
   return type;
 }

@@ -30,7 +30,8 @@ void RegisterClass(TClass AClass) {
   TRegisteredClasses& registered = Registered();
   const std::lock_guard guard(registered.Lock);
   const auto found = registered.Find(AClass->Name());
-  if (found == registered.Classes.end()) registered.Classes.push_back(AClass);
+  if (found == registered.Classes.end())
+    registered.Classes.push_back(AClass);
   else if (*found != AClass)
     throw EFilerError("A class named " + std::string(AClass->Name()) + " already exists");
 }

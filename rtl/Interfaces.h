@@ -18,11 +18,11 @@ inline constexpr int32_t S_OK = 0;
 inline constexpr int32_t E_NOINTERFACE = static_cast<int32_t>(0x80004002u);
 
 // Declares an interface's parent and GUID inside its class body.
-#define ZORBEL_INTERFACE(AParent, AGuidText)                                              \
-  using TInterfaceParent = AParent;                                                       \
-  static const ::Zorbel::Rtl::TGUID& IID() {                                              \
-    static const ::Zorbel::Rtl::TGUID guid = ::Zorbel::Rtl::StringToGUID(AGuidText);      \
-    return guid;                                                                          \
+#define ZORBEL_INTERFACE(AParent, AGuidText)                                         \
+  using TInterfaceParent = AParent;                                                  \
+  static const ::Zorbel::Rtl::TGUID& IID() {                                         \
+    static const ::Zorbel::Rtl::TGUID guid = ::Zorbel::Rtl::StringToGUID(AGuidText); \
+    return guid;                                                                     \
   }
 
 class IInterface {
@@ -72,7 +72,9 @@ class TInterfacePtr {
   I* operator->() const { return FIntf; }
   I& operator*() const { return *FIntf; }
   explicit operator bool() const { return FIntf != nullptr; }
-  friend bool operator==(const TInterfacePtr& A, const TInterfacePtr& B) { return A.FIntf == B.FIntf; }
+  friend bool operator==(const TInterfacePtr& A, const TInterfacePtr& B) {
+    return A.FIntf == B.FIntf;
+  }
 
  private:
   I* FIntf = nullptr;

@@ -29,8 +29,10 @@ template <typename P>
 constexpr TParamFlags ParamFlagsOf() {
   if constexpr (std::is_lvalue_reference_v<P> && !std::is_const_v<std::remove_reference_t<P>>)
     return pfVar;
-  else if constexpr (std::is_lvalue_reference_v<P>) return pfConst | pfReference;
-  else return 0;
+  else if constexpr (std::is_lvalue_reference_v<P>)
+    return pfConst | pfReference;
+  else
+    return 0;
 }
 
 namespace Detail {
@@ -99,7 +101,7 @@ class TArgument {
 // The dynamic value itself: by value and const& receive the argument as it is, a var TValue&
 // parameter receives the caller's value.
 template <typename P>
-  requires std::is_same_v<std::remove_cvref_t<P>, TValue>
+requires std::is_same_v<std::remove_cvref_t<P>, TValue>
 class TArgument<P> {
  public:
   explicit TArgument(TValue& AArg) : FArg(AArg) {}

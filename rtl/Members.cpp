@@ -42,7 +42,8 @@ Detail::TInstance ResolveRecord(const TStructuredTypeInfo& AType, TValue& AInsta
 
 Detail::TInstance ResolveInterface(const TStructuredTypeInfo& AType, const TValue& AInstance) {
   const auto& intfType = static_cast<const TInterfaceTypeInfo&>(AType);
-  if (AInstance.Kind() == tkInterface && AInstance.TypeInfo()->AsInterface()->InheritsFrom(&intfType)) {
+  if (AInstance.Kind() == tkInterface &&
+      AInstance.TypeInfo()->AsInterface()->InheritsFrom(&intfType)) {
     if (AInstance.AsInterface() == nullptr) NilInstance(AType);
     return {AInstance.AsInterface(), TValue()};
   }
@@ -138,7 +139,8 @@ TValue TMethodInfo::InvokeOn(TValue& AInstance, TInstanceAccess AAccess,
   }
   if (IsClassMethod()) {
     TClass type = nullptr;
-    if (AInstance.Kind() == tkClassRef) type = AInstance.AsClass();
+    if (AInstance.Kind() == tkClassRef)
+      type = AInstance.AsClass();
     else if (AInstance.Kind() == tkClass && AInstance.AsObject() != nullptr)
       type = AInstance.AsObject()->ClassType();
     if (type == nullptr) NilInstance(*FParent);
@@ -156,8 +158,8 @@ TValue TMethodInfo::Construct(TClass AClass, std::span<TValue> AArgs) const {
   if (declaring == nullptr || !AClass->InheritsFrom(declaring)) throw EInvalidCast();
   const TMethodInfo* own = AClass == declaring ? this : AClass->FindOwnConstructor(*this);
   if (own == nullptr)
-    throw EInvocationError(fmt::format("Class {} does not bind the constructor {}",
-                                       AClass->Name(), ToString()));
+    throw EInvocationError(
+        fmt::format("Class {} does not bind the constructor {}", AClass->Name(), ToString()));
   return own->FInvoker(*own, nullptr, AArgs.data());
 }
 
@@ -167,14 +169,15 @@ std::string TMethodInfo::ToString() const {
     text += '(';
     for (std::size_t i = 0; i < FParams.size(); ++i) {
       if (i > 0) text += "; ";
-      if (FParams[i].Flags & pfVar) text += "var ";
-      else if (FParams[i].Flags & pfConst) text += "const ";
+      if (FParams[i].Flags & pfVar)
+        text += "var ";
+      else if (FParams[i].Flags & pfConst)
+        text += "const ";
       text += FParams[i].Name + ": " + std::string(FParams[i].ParamType->Name());
     }
     text += ')';
   }
-  if (FReturnType != nullptr && !IsConstructor())
-    text += ": " + std::string(FReturnType->Name());
+  if (FReturnType != nullptr && !IsConstructor()) text += ": " + std::string(FReturnType->Name());
   return text;
 }
 
@@ -187,9 +190,8 @@ bool TMethodInfo::HasSameSignature(const TMethodInfo& AOther) const {
 
 // ---- TPropertyInfo ----------------------------------------------------------------------------
 
-TPropertyInfo::TPropertyInfo(std::string AName, const TTypeInfo* APropertyType,
-                             TAccessor AReader, TGetter AGetter, TAccessor AWriter,
-                             TSetter ASetter, int32_t AIndex)
+TPropertyInfo::TPropertyInfo(std::string AName, const TTypeInfo* APropertyType, TAccessor AReader,
+                             TGetter AGetter, TAccessor AWriter, TSetter ASetter, int32_t AIndex)
     : FName(std::move(AName)),
       FPropertyType(APropertyType),
       FReader(AReader),
@@ -227,9 +229,8 @@ void TPropertyInfo::SetValueRaw(void* ASelf, const TValue& AValue) const {
 
 // ---- TFieldInfo -------------------------------------------------------------------------------
 
-TFieldInfo::TFieldInfo(std::string AName, const TTypeInfo* AFieldType,
-                       Detail::TCallTarget AMember, TGetter AGetter, TSetter ASetter,
-                       TAddress AAddress)
+TFieldInfo::TFieldInfo(std::string AName, const TTypeInfo* AFieldType, Detail::TCallTarget AMember,
+                       TGetter AGetter, TSetter ASetter, TAddress AAddress)
     : FName(std::move(AName)),
       FFieldType(AFieldType),
       FMember(AMember),

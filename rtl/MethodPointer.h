@@ -3,6 +3,8 @@
 // TMethodPointer<void(TObject*)> is a TMethod (code + data) whose code is called with the data
 // first; a native object fires its event with `if (FOnClick) FOnClick(this);`. TTag tells apart
 // two event types of the same signature.
+#include <fmt/format.h>
+
 #include <span>
 #include <string>
 #include <utility>
@@ -22,8 +24,7 @@ class TMethodPointer<R(A...), TTag> {
   using TCode = R (*)(void* AData, A... AArgs);
 
   TMethodPointer() = default;
-  TMethodPointer(TCode ACode, void* AData)
-      : FMethod{reinterpret_cast<void*>(ACode), AData} {}
+  TMethodPointer(TCode ACode, void* AData) : FMethod{reinterpret_cast<void*>(ACode), AData} {}
   static TMethodPointer FromMethod(const TMethod& AMethod) {
     TMethodPointer result;
     result.FMethod = AMethod;
@@ -68,7 +69,7 @@ template <typename R, typename... A>
 std::vector<TParamInfo> SignatureParams() {
   std::vector<TParamInfo> params;
   int index = 0;
-  ((params.push_back(TParamInfo{"A" + std::to_string(++index), TypeInfoOf<A>(), ParamFlagsOf<A>()})),
+  ((params.push_back(TParamInfo{fmt::format("A{}", ++index), TypeInfoOf<A>(), ParamFlagsOf<A>()})),
    ...);
   return params;
 }
@@ -85,10 +86,12 @@ R ForwardToHandler(void* AData, std::index_sequence<I...>, A&... AArgs) {
   TValue result = static_cast<TMethodHandler*>(AData)->Invoke(type, std::span(args, sizeof...(A)));
   (
       [&] {
-        if constexpr (ParamFlagsOf<A>() & pfVar) AArgs = args[I].template AsType<std::remove_cvref_t<A>>();
+        if constexpr (ParamFlagsOf<A>() & pfVar)
+          AArgs = args[I].template AsType<std::remove_cvref_t<A>>();
       }(),
       ...);
-  if constexpr (!std::is_void_v<R>) return ConvertArgument(result, TypeInfoOf<R>()).template AsType<R>();
+  if constexpr (!std::is_void_v<R>)
+    return ConvertArgument(result, TypeInfoOf<R>()).template AsType<R>();
 }
 
 template <typename TPointer, typename R, typename... A>
@@ -124,14 +127,16 @@ struct TSignatureOf;
 template <typename R, typename... A, typename TTag>
 struct TSignatureOf<TMethodPointer<R(A...), TTag>> {
   static TMethodTypeInfo* Create() {
-    return CreateMethodType(tkMethod, std::is_void_v<R> ? mkProcedure : mkFunction,
-                            SignatureParams<R, A...>(), ResultType(),
-                            &InvokeMethodPointer<R, A...>,
-                            reinterpret_cast<void*>(&GenericThunk<TMethodPointer<R(A...), TTag>, R, A...>));
+    return CreateMethodType(
+        tkMethod, std::is_void_v<R> ? mkProcedure : mkFunction, SignatureParams<R, A...>(),
+        ResultType(), &InvokeMethodPointer<R, A...>,
+        reinterpret_cast<void*>(&GenericThunk<TMethodPointer<R(A...), TTag>, R, A...>));
   }
   static const TTypeInfo* ResultType() {
-    if constexpr (std::is_void_v<R>) return nullptr;
-    else return TypeInfoOf<R>();
+    if constexpr (std::is_void_v<R>)
+      return nullptr;
+    else
+      return TypeInfoOf<R>();
   }
 };
 template <typename R, typename... A>
@@ -142,8 +147,10 @@ struct TSignatureOf<R (*)(A...)> {
                             nullptr);
   }
   static const TTypeInfo* ResultType() {
-    if constexpr (std::is_void_v<R>) return nullptr;
-    else return TypeInfoOf<R>();
+    if constexpr (std::is_void_v<R>)
+      return nullptr;
+    else
+      return TypeInfoOf<R>();
   }
 };
 

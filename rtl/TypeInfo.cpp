@@ -81,8 +81,8 @@ int64_t TEnumerationTypeInfo::GetEnumValue(std::string_view AName) const {
 namespace {
 // Sets take 1, 2, 4 or 8 bytes, enough for their highest element.
 uint32_t SetSize(const TOrdinalTypeInfo* AElementType) {
-  const int64_t highest = AElementType == nullptr ? 63 : std::clamp<int64_t>(
-                                                             AElementType->MaxValue(), 0, 63);
+  const int64_t highest =
+      AElementType == nullptr ? 63 : std::clamp<int64_t>(AElementType->MaxValue(), 0, 63);
   const auto bytes = static_cast<uint32_t>(highest / 8 + 1);
   return bytes <= 1 ? 1 : bytes <= 2 ? 2 : bytes <= 4 ? 4 : 8;
 }
@@ -136,8 +136,10 @@ std::string TMethodTypeInfo::Signature() const {
     text += '(';
     for (std::size_t i = 0; i < FParams.size(); ++i) {
       if (i > 0) text += "; ";
-      if (FParams[i].Flags & pfVar) text += "var ";
-      else if (FParams[i].Flags & pfConst) text += "const ";
+      if (FParams[i].Flags & pfVar)
+        text += "var ";
+      else if (FParams[i].Flags & pfConst)
+        text += "const ";
       text += FParams[i].Name + ": " + std::string(FParams[i].ParamType->Name());
     }
     text += ')';
@@ -213,7 +215,8 @@ const TMethodInfo* TStructuredTypeInfo::GetMethod(std::string_view AName) const 
 }
 std::vector<const TMethodInfo*> TStructuredTypeInfo::GetMethods(std::string_view AName) const {
   std::vector<const TMethodInfo*> result = GetMethods();
-  std::erase_if(result, [&](const TMethodInfo* method) { return !SameText(method->Name(), AName); });
+  std::erase_if(result,
+                [&](const TMethodInfo* method) { return !SameText(method->Name(), AName); });
   return result;
 }
 const TPropertyInfo* TStructuredTypeInfo::GetProperty(std::string_view AName) const {
@@ -226,12 +229,11 @@ const TFieldInfo* TStructuredTypeInfo::GetField(std::string_view AName) const {
 TRecordTypeInfo::TRecordTypeInfo(std::string AQualifiedName, uint32_t ADataSize,
                                  uint32_t ADataAlignment, const TDataOps* AOps,
                                  std::type_index ACppType)
-    : TStructuredTypeInfo(tkRecord, std::move(AQualifiedName), ADataSize, ADataAlignment,
-                          vsBlock, AOps, ACppType) {}
+    : TStructuredTypeInfo(tkRecord, std::move(AQualifiedName), ADataSize, ADataAlignment, vsBlock,
+                          AOps, ACppType) {}
 
 TInterfaceTypeInfo::TInterfaceTypeInfo(std::string AQualifiedName, const TGUID& AGuid,
-                                       std::type_index ACppType,
-                                       const TInterfaceTypeInfo* AParent)
+                                       std::type_index ACppType, const TInterfaceTypeInfo* AParent)
     : TStructuredTypeInfo(tkInterface, std::move(AQualifiedName), sizeof(IInterface*),
                           alignof(IInterface*), vsInterface, nullptr, ACppType),
       FGuid(AGuid) {
@@ -244,10 +246,9 @@ bool TInterfaceTypeInfo::InheritsFrom(const TInterfaceTypeInfo* AOther) const {
   return false;
 }
 
-TClassTypeInfo::TClassTypeInfo(std::string AQualifiedName, std::type_index ACppType,
-                               TProbe AProbe)
-    : TStructuredTypeInfo(tkClass, std::move(AQualifiedName), sizeof(TObject*),
-                          alignof(TObject*), vsInline, nullptr, ACppType),
+TClassTypeInfo::TClassTypeInfo(std::string AQualifiedName, std::type_index ACppType, TProbe AProbe)
+    : TStructuredTypeInfo(tkClass, std::move(AQualifiedName), sizeof(TObject*), alignof(TObject*),
+                          vsInline, nullptr, ACppType),
       FProbe(AProbe),
       FClassRef("class of " + std::string(Name()), this) {}
 

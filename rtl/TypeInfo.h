@@ -53,7 +53,16 @@ enum TTypeKind : uint8_t {
 };
 
 // Width and signedness of an ordinal's storage.
-enum TOrdType : uint8_t { otSByte, otUByte, otSWord, otUWord, otSLong, otULong, otSQWord, otUQWord };
+enum TOrdType : uint8_t {
+  otSByte,
+  otUByte,
+  otSWord,
+  otUWord,
+  otSLong,
+  otULong,
+  otSQWord,
+  otUQWord
+};
 
 enum TFloatType : uint8_t { ftSingle, ftDouble, ftExtended, ftComp, ftCurr };
 
@@ -374,8 +383,8 @@ class TMethodTypeInfo : public TTypeInfo {
                               std::span<TValue> AArgs);
 
   TMethodTypeInfo(TTypeKind AKind, std::string AQualifiedName, TMethodKind AMethodKind,
-                  std::vector<TParamInfo> AParams, const TTypeInfo* AResultType,
-                  TInvoker AInvoker, void* AGenericCode);
+                  std::vector<TParamInfo> AParams, const TTypeInfo* AResultType, TInvoker AInvoker,
+                  void* AGenericCode);
   TMethodKind MethodKind() const { return FMethodKind; }
   const std::vector<TParamInfo>& GetParameters() const { return FParams; }
   const TTypeInfo* ResultType() const { return FResultType; }
@@ -514,12 +523,11 @@ inline constinit const TOrdinalTypeInfo TypeInfo_Word{tkInteger, "System.Word", 
                                                       UINT16_MAX};
 inline constinit const TOrdinalTypeInfo TypeInfo_Integer{tkInteger, "System.Integer", otSLong,
                                                          INT32_MIN, INT32_MAX};
-inline constinit const TOrdinalTypeInfo TypeInfo_Cardinal{tkInteger, "System.Cardinal", otULong,
-                                                          0, UINT32_MAX};
-inline constinit const TOrdinalTypeInfo TypeInfo_Int64{tkInt64, "System.Int64", otSQWord,
-                                                       INT64_MIN, INT64_MAX};
-inline constinit const TOrdinalTypeInfo TypeInfo_UInt64{tkInt64, "System.UInt64", otUQWord, 0,
-                                                        -1};
+inline constinit const TOrdinalTypeInfo TypeInfo_Cardinal{tkInteger, "System.Cardinal", otULong, 0,
+                                                          UINT32_MAX};
+inline constinit const TOrdinalTypeInfo TypeInfo_Int64{tkInt64, "System.Int64", otSQWord, INT64_MIN,
+                                                       INT64_MAX};
+inline constinit const TOrdinalTypeInfo TypeInfo_UInt64{tkInt64, "System.UInt64", otUQWord, 0, -1};
 inline constinit const TOrdinalTypeInfo TypeInfo_AnsiChar{tkChar, "System.AnsiChar", otUByte, 0,
                                                           UINT8_MAX};
 inline constinit const TOrdinalTypeInfo TypeInfo_Char{tkWChar, "System.Char", otUWord, 0,
@@ -531,17 +539,16 @@ inline constinit const TEnumerationTypeInfo TypeInfo_LongBool{"System.LongBool",
 inline constinit const TFloatTypeInfo TypeInfo_Single{"System.Single", ftSingle};
 inline constinit const TFloatTypeInfo TypeInfo_Double{"System.Double", ftDouble};
 inline constinit const TFloatTypeInfo TypeInfo_Extended{"System.Extended", ftExtended};
-inline constinit const TFloatTypeInfo TypeInfo_TDateTime{"System.TDateTime", ftDouble,
-                                                         fxDateTime};
+inline constinit const TFloatTypeInfo TypeInfo_TDateTime{"System.TDateTime", ftDouble, fxDateTime};
 inline constinit const TFloatTypeInfo TypeInfo_TDate{"System.TDate", ftDouble, fxDate};
 inline constinit const TFloatTypeInfo TypeInfo_TTime{"System.TTime", ftDouble, fxTime};
 // Currency holds the amount scaled by 10000 in a 64-bit integer; Comp a 64-bit integer counted
 // as a float.
 inline constinit const TFloatTypeInfo TypeInfo_Currency{"System.Currency", ftCurr, fxCurrency};
 inline constinit const TFloatTypeInfo TypeInfo_Comp{"System.Comp", ftComp};
-inline constinit const TTypeInfo TypeInfo_String{tkUString, "System.string",
-                                                 sizeof(std::string), alignof(std::string),
-                                                 vsBlock, &DataOpsOf<std::string>};
+inline constinit const TTypeInfo TypeInfo_String{
+    tkUString, "System.string",        sizeof(std::string), alignof(std::string),
+    vsBlock,   &DataOpsOf<std::string>};
 inline constinit const TTypeInfo TypeInfo_Pointer{tkPointer, "System.Pointer", sizeof(void*),
                                                   alignof(void*)};
 

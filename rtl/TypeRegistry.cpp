@@ -15,15 +15,24 @@ int Depth(TClass AClass) {
 
 TTypeRegistry::TTypeRegistry() {
   const std::pair<const TTypeInfo*, std::type_index> builtins[] = {
-      {&TypeInfo_ShortInt, typeid(int8_t)},     {&TypeInfo_Byte, typeid(uint8_t)},
-      {&TypeInfo_SmallInt, typeid(int16_t)},    {&TypeInfo_Word, typeid(uint16_t)},
-      {&TypeInfo_Integer, typeid(int32_t)},     {&TypeInfo_Cardinal, typeid(uint32_t)},
-      {&TypeInfo_Int64, typeid(int64_t)},       {&TypeInfo_UInt64, typeid(uint64_t)},
-      {&TypeInfo_AnsiChar, typeid(char)},       {&TypeInfo_Char, typeid(char16_t)},
-      {&TypeInfo_Boolean, typeid(bool)},        {&TypeInfo_Single, typeid(float)},
-      {&TypeInfo_Double, typeid(double)},       {&TypeInfo_String, typeid(std::string)},
-      {&TypeInfo_Pointer, typeid(void*)},       {TypeInfo_TValue(), typeid(TValue)},
-      {TypeInfo_Variant(), typeid(TVariant)},   {TypeInfo_TMethod(), typeid(TMethod)},
+      {&TypeInfo_ShortInt, typeid(int8_t)},
+      {&TypeInfo_Byte, typeid(uint8_t)},
+      {&TypeInfo_SmallInt, typeid(int16_t)},
+      {&TypeInfo_Word, typeid(uint16_t)},
+      {&TypeInfo_Integer, typeid(int32_t)},
+      {&TypeInfo_Cardinal, typeid(uint32_t)},
+      {&TypeInfo_Int64, typeid(int64_t)},
+      {&TypeInfo_UInt64, typeid(uint64_t)},
+      {&TypeInfo_AnsiChar, typeid(char)},
+      {&TypeInfo_Char, typeid(char16_t)},
+      {&TypeInfo_Boolean, typeid(bool)},
+      {&TypeInfo_Single, typeid(float)},
+      {&TypeInfo_Double, typeid(double)},
+      {&TypeInfo_String, typeid(std::string)},
+      {&TypeInfo_Pointer, typeid(void*)},
+      {TypeInfo_TValue(), typeid(TValue)},
+      {TypeInfo_Variant(), typeid(TVariant)},
+      {TypeInfo_TMethod(), typeid(TMethod)},
       {TypeInfo_ValueArray(), typeid(std::vector<TValue>)}};
   for (const auto& [type, cppType] : builtins) AddTypeLocked(type, &cppType);
   const TTypeInfo* const others[] = {&TypeInfo_LongBool, &TypeInfo_Extended, &TypeInfo_TDateTime,

@@ -17,8 +17,10 @@ TValueBlock* TValueBlock::Create(const TDataOps* AOps, uint32_t ADataSize, const
   void* memory = ::operator new(HeaderSize + ADataSize);
   auto* block = ::new (memory) TValueBlock(AOps, ADataSize);
   try {
-    if (ASource != nullptr) AOps->CopyConstruct(block->Data(), ASource);
-    else AOps->Construct(block->Data());
+    if (ASource != nullptr)
+      AOps->CopyConstruct(block->Data(), ASource);
+    else
+      AOps->Construct(block->Data());
   } catch (...) {
     ::operator delete(memory);
     throw;
@@ -69,9 +71,8 @@ void TValue::Unshare() {
   if (FData.Block == nullptr) {
     FData.Block = Detail::TValueBlock::Create(FType->DataOps(), FType->DataSize(), nullptr);
   } else if (FData.Block->IsShared()) {
-    Detail::TValueBlock* copy =
-        Detail::TValueBlock::Create(FData.Block->Ops(), FData.Block->DataSize(),
-                                    FData.Block->Data());
+    Detail::TValueBlock* copy = Detail::TValueBlock::Create(
+        FData.Block->Ops(), FData.Block->DataSize(), FData.Block->Data());
     FData.Block->Release();
     FData.Block = copy;
   }
@@ -95,7 +96,8 @@ TValue TValue::Make(const void* AData, const TTypeInfo* AType) {
       const bool emptyText = AType->Kind() == tkUString &&
                              (AData == nullptr || static_cast<const std::string*>(AData)->empty());
       if (!emptyText)
-        result.FData.Block = Detail::TValueBlock::Create(AType->DataOps(), AType->DataSize(), AData);
+        result.FData.Block =
+            Detail::TValueBlock::Create(AType->DataOps(), AType->DataSize(), AData);
       break;
     }
   }

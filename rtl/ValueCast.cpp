@@ -138,14 +138,14 @@ bool TValue::TryCast(const TTypeInfo* AType, TValue& AResult) const {
       }
       return false;
     case tkEnumeration:
-      if (target == tkEnumeration && static_cast<const TEnumerationTypeInfo*>(FType)->IsBooleanLike() &&
+      if (target == tkEnumeration &&
+          static_cast<const TEnumerationTypeInfo*>(FType)->IsBooleanLike() &&
           AType->AsEnumeration()->IsBooleanLike()) {
         AResult = FromOrdinal(AType, AsOrdinal() != 0 ? 1 : 0);
         return true;
       }
-      if (target == tkEnumeration &&
-          static_cast<const TEnumerationTypeInfo*>(FType)->BaseType() ==
-              AType->AsEnumeration()->BaseType()) {
+      if (target == tkEnumeration && static_cast<const TEnumerationTypeInfo*>(FType)->BaseType() ==
+                                         AType->AsEnumeration()->BaseType()) {
         AResult = FromOrdinal(AType, AsOrdinal());
         return true;
       }
@@ -171,9 +171,8 @@ bool TValue::TryCast(const TTypeInfo* AType, TValue& AResult) const {
       return target == tkInterface && QueryInterfaceValue(*this, AType->AsInterface(), AResult);
     }
     case tkInterface:
-      if (target != tkInterface ||
-          !(AType == TypeInfo_IInterface() ||
-            FType->AsInterface()->InheritsFrom(AType->AsInterface())))
+      if (target != tkInterface || !(AType == TypeInfo_IInterface() ||
+                                     FType->AsInterface()->InheritsFrom(AType->AsInterface())))
         return false;
       AResult = Make(&FData.Ptr, AType);
       return true;

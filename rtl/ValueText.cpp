@@ -58,7 +58,7 @@ std::string TValue::ToString() const {
     case tkInteger:
     case tkInt64:
       return static_cast<const TOrdinalTypeInfo*>(FType)->IsSigned() ? IntToStr(AsOrdinal())
-                                                                      : UIntToStr(AsUInt64());
+                                                                     : UIntToStr(AsUInt64());
     case tkFloat:
       return FloatText(static_cast<const TFloatTypeInfo&>(*FType), *this);
     case tkEnumeration:

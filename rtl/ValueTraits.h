@@ -80,31 +80,48 @@ struct TIsInterfacePtr<TInterfacePtr<I>> : std::true_type {};
 template <typename T>
 constexpr TCategory CategoryOf() {
   using P = std::remove_pointer_t<T>;
-  if constexpr (std::is_same_v<T, bool>) return TCategory::Boolean;
+  if constexpr (std::is_same_v<T, bool>)
+    return TCategory::Boolean;
   else if constexpr (std::is_same_v<T, char> || std::is_same_v<T, char16_t>)
     return TCategory::Char;
-  else if constexpr (std::is_integral_v<T>) return TCategory::Integer;
+  else if constexpr (std::is_integral_v<T>)
+    return TCategory::Integer;
   else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>)
     return TCategory::Float;
-  else if constexpr (std::is_enum_v<T>) return TCategory::Enumeration;
-  else if constexpr (std::is_same_v<T, std::string>) return TCategory::String;
+  else if constexpr (std::is_enum_v<T>)
+    return TCategory::Enumeration;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return TCategory::String;
   else if constexpr (std::is_convertible_v<const T&, std::string_view>)
     return TCategory::StringLike;
-  else if constexpr (std::is_same_v<T, TValue>) return TCategory::Value;
-  else if constexpr (std::is_same_v<T, TVariant>) return TCategory::Variant;
-  else if constexpr (std::is_same_v<T, TMethod>) return TCategory::Method;
-  else if constexpr (TIsMethodPointer<T>::value) return TCategory::MethodPointer;
-  else if constexpr (TIsSet<T>::value) return TCategory::Set;
-  else if constexpr (TIsVector<T>::value) return TCategory::Array;
-  else if constexpr (TIsInterfacePtr<T>::value) return TCategory::Interface;
-  else if constexpr (std::is_same_v<T, TClass>) return TCategory::ClassRef;
-  else if constexpr (std::is_pointer_v<T> && std::is_function_v<P>) return TCategory::Procedure;
+  else if constexpr (std::is_same_v<T, TValue>)
+    return TCategory::Value;
+  else if constexpr (std::is_same_v<T, TVariant>)
+    return TCategory::Variant;
+  else if constexpr (std::is_same_v<T, TMethod>)
+    return TCategory::Method;
+  else if constexpr (TIsMethodPointer<T>::value)
+    return TCategory::MethodPointer;
+  else if constexpr (TIsSet<T>::value)
+    return TCategory::Set;
+  else if constexpr (TIsVector<T>::value)
+    return TCategory::Array;
+  else if constexpr (TIsInterfacePtr<T>::value)
+    return TCategory::Interface;
+  else if constexpr (std::is_same_v<T, TClass>)
+    return TCategory::ClassRef;
+  else if constexpr (std::is_pointer_v<T> && std::is_function_v<P>)
+    return TCategory::Procedure;
   else if constexpr (std::is_pointer_v<T> && std::is_base_of_v<TObject, std::remove_cv_t<P>>)
     return TCategory::Object;
-  else if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) return TCategory::Pointer;
-  else if constexpr (std::is_base_of_v<TObject, T>) return TCategory::ClassType;
-  else if constexpr (std::is_base_of_v<IInterface, T>) return TCategory::InterfaceType;
-  else return TCategory::Record;
+  else if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>)
+    return TCategory::Pointer;
+  else if constexpr (std::is_base_of_v<TObject, T>)
+    return TCategory::ClassType;
+  else if constexpr (std::is_base_of_v<IInterface, T>)
+    return TCategory::InterfaceType;
+  else
+    return TCategory::Record;
 }
 
 // Descriptions of the host's own types, created once per C++ type (see TypeInfoOf).
@@ -172,8 +189,10 @@ struct TOrdinalTraits : TInlineTraits<T, C> {
 template <typename T>
 struct TValueTraits<T, TCategory::Char> : TOrdinalTraits<T, TCategory::Char> {
   static const TTypeInfo* Type() {
-    if constexpr (std::is_same_v<T, char>) return &TypeInfo_AnsiChar;
-    else return &TypeInfo_Char;
+    if constexpr (std::is_same_v<T, char>)
+      return &TypeInfo_AnsiChar;
+    else
+      return &TypeInfo_Char;
   }
 };
 
@@ -181,18 +200,22 @@ template <typename T>
 struct TValueTraits<T, TCategory::Integer> : TOrdinalTraits<T, TCategory::Integer> {
   static const TTypeInfo* Type() {
     constexpr bool isSigned = std::is_signed_v<T>;
-    if constexpr (sizeof(T) == 1) return isSigned ? &TypeInfo_ShortInt : &TypeInfo_Byte;
-    else if constexpr (sizeof(T) == 2) return isSigned ? &TypeInfo_SmallInt : &TypeInfo_Word;
-    else if constexpr (sizeof(T) == 4) return isSigned ? &TypeInfo_Integer : &TypeInfo_Cardinal;
-    else return isSigned ? &TypeInfo_Int64 : &TypeInfo_UInt64;
+    if constexpr (sizeof(T) == 1)
+      return isSigned ? &TypeInfo_ShortInt : &TypeInfo_Byte;
+    else if constexpr (sizeof(T) == 2)
+      return isSigned ? &TypeInfo_SmallInt : &TypeInfo_Word;
+    else if constexpr (sizeof(T) == 4)
+      return isSigned ? &TypeInfo_Integer : &TypeInfo_Cardinal;
+    else
+      return isSigned ? &TypeInfo_Int64 : &TypeInfo_UInt64;
   }
 };
 
 template <typename T>
 struct TValueTraits<T, TCategory::Enumeration> : TOrdinalTraits<T, TCategory::Enumeration> {
   static const TEnumerationTypeInfo* Type() {
-    static TEnumerationTypeInfo* const type = CreateEnumerationType(
-        typeid(T), sizeof(T), std::is_signed_v<std::underlying_type_t<T>>);
+    static TEnumerationTypeInfo* const type =
+        CreateEnumerationType(typeid(T), sizeof(T), std::is_signed_v<std::underlying_type_t<T>>);
     return type;
   }
 };
@@ -200,8 +223,10 @@ struct TValueTraits<T, TCategory::Enumeration> : TOrdinalTraits<T, TCategory::En
 template <typename T>
 struct TValueTraits<T, TCategory::Float> : TInlineTraits<T, TCategory::Float> {
   static const TTypeInfo* Type() {
-    if constexpr (std::is_same_v<T, float>) return &TypeInfo_Single;
-    else return &TypeInfo_Double;
+    if constexpr (std::is_same_v<T, float>)
+      return &TypeInfo_Single;
+    else
+      return &TypeInfo_Double;
   }
   static bool TryFromValue(const TValue& AValue, T& AResult) {
     if (AValue.TypeInfo() == &TypeInfo_Double || AValue.TypeInfo() == &TypeInfo_Single ||
@@ -314,8 +339,7 @@ template <typename T>
 struct TValueTraits<T, TCategory::Set> {
   static constexpr bool DirectStorage = true;
   static const TSetTypeInfo* Type() {
-    static TSetTypeInfo* const type =
-        CreateSetType(typeid(T), TypeInfoOf<typename T::TElement>());
+    static TSetTypeInfo* const type = CreateSetType(typeid(T), TypeInfoOf<typename T::TElement>());
     return type;
   }
   static TValue ToValue(const T& AValue) { return TValue::FromOrdinal(Type(), AValue.Bits()); }
@@ -447,8 +471,8 @@ struct TValueTraits<T, TCategory::Pointer> : TInlineTraits<void*, TCategory::Poi
   static constexpr bool DirectStorage = std::is_same_v<T, void*>;
   static const TTypeInfo* Type() { return &TypeInfo_Pointer; }
   static TValue ToValue(T AValue) {
-    return TValue::MakeInline(Type(), std::bit_cast<uint64_t>(const_cast<void*>(
-                                          static_cast<const void*>(AValue))));
+    return TValue::MakeInline(
+        Type(), std::bit_cast<uint64_t>(const_cast<void*>(static_cast<const void*>(AValue))));
   }
   static bool TryFromValue(const TValue& AValue, T& AResult) {
     TValue cast;
@@ -484,8 +508,10 @@ struct TValueTraits<T, TCategory::InterfaceType> {
 
  private:
   static const TTypeInfo* ParentType() {
-    if constexpr (std::is_void_v<typename T::TInterfaceParent>) return nullptr;
-    else return TypeInfoOf<typename T::TInterfaceParent>();
+    if constexpr (std::is_void_v<typename T::TInterfaceParent>)
+      return nullptr;
+    else
+      return TypeInfoOf<typename T::TInterfaceParent>();
   }
 };
 

@@ -201,15 +201,26 @@ void TqpSimplePasPar::ExitAhead() {}
 
 TptTokenKind TqpSimplePasPar::Speculate(void (*ARule)(TqpSimplePasPar& AAhead)) {
   if (FSpeculationDepth >= MaxSpeculationDepth) return ptUnknown;
+  const bool outermost = FSpeculationBudget == nullptr;
+  if (outermost &&
+      FSpeculativeTokensRead > SpeculationAllowance * FTokensRead + MaxSpeculationTokens)
+    return ptUnknown;
   InitAhead();
   TqpSimplePasPar& ahead = *AheadParse;
   ahead.FNesting = FNesting;
   ahead.FInRound = FInRound;
   ahead.FSpeculationDepth = FSpeculationDepth + 1;
+  if (outermost) FSpeculationTokensLeft = MaxSpeculationTokens;
+  ahead.FSpeculationBudget = outermost ? &FSpeculationTokensLeft : FSpeculationBudget;
   struct TExitAhead {
     TqpSimplePasPar& Parser;
-    ~TExitAhead() { Parser.ExitAhead(); }
-  } exitAhead{*this};
+    bool Outermost;
+    ~TExitAhead() {
+      if (Outermost)
+        Parser.FSpeculativeTokensRead += MaxSpeculationTokens - Parser.FSpeculationTokensLeft;
+      Parser.ExitAhead();
+    }
+  } exitAhead{*this, outermost};
   try {
     ahead.NextToken();
     ARule(ahead);
@@ -217,6 +228,17 @@ TptTokenKind TqpSimplePasPar::Speculate(void (*ARule)(TqpSimplePasPar& AAhead)) 
     // The alternative does not fit; the look-ahead parser stands where it found that out.
   }
   return ahead.CurrentTokenID();
+}
+
+bool TqpSimplePasPar::StartsSubrange() {
+  // Only an operator, a selector or a call behind the name can carry an expression on to '..'.
+  static constexpr TTokenKindSet continuesExpression{
+      ptPlus, ptMinus, ptStar,      ptSlash,      ptDiv,           ptMod,   ptAnd, ptOr,
+      ptXor,  ptShl,   ptShr,       ptAs,         ptRoundOpen,     ptPoint, ptSquareOpen,
+      ptPointerSymbol};
+  const TptTokenKind next = PeekTokenID();
+  if (!continuesExpression.Contains(next)) return next == ptDotDot;
+  return Speculate([](TqpSimplePasPar& ahead) { ahead.SimpleExpression(); }) == ptDotDot;
 }
 
 TptTokenKind TqpSimplePasPar::PeekTokenID() {
@@ -227,6 +249,10 @@ TptTokenKind TqpSimplePasPar::PeekTokenID() {
 // --- Tokens ---
 
 void TqpSimplePasPar::NextToken() {
+  if (!FSpeculationBudget)
+    ++FTokensRead;
+  else if (--*FSpeculationBudget < 0)
+    throw ESyntaxError::CreatePos("look-ahead too long", FLexer->PosXY());
   FLexer->Next();
   SkipJunk();
 }

@@ -161,9 +161,7 @@ void TqpSimplePasPar::TypeKind() {
     case ptProcedure:
       return ProceduralType();
     case ptIdentifier:
-      return Speculate([](TqpSimplePasPar& ahead) { ahead.SimpleExpression(); }) == ptDotDot
-                 ? SubrangeType()
-                 : TypeId();
+      return StartsSubrange() ? SubrangeType() : TypeId();
     case ptPointerSymbol:
       return PointerType();
     case ptRoundOpen:
@@ -186,9 +184,7 @@ void TqpSimplePasPar::SimpleType() {
     case ptFloat:
       return RealType();
     case ptIdentifier:
-      return Speculate([](TqpSimplePasPar& ahead) { ahead.SimpleExpression(); }) == ptDotDot
-                 ? SubrangeType()
-                 : TypeId();
+      return StartsSubrange() ? SubrangeType() : TypeId();
     default:
       return VariableReference();
   }

@@ -134,9 +134,14 @@ class TqpSimplePasPar : public Rtl::TObject {
   // Rules nested deeper than this (brackets, statements, types, declarations) end parsing with a
   // syntax error instead of exhausting the stack.
   static constexpr int MaxNestingDepth = 500;
-  // Speculative parses started inside a speculative parse go this deep at most; deeper ones do not
-  // take their alternative. This keeps chains such as a<b<c<d from costing exponential time.
-  static constexpr int MaxSpeculationDepth = 2;
+  // A speculative parse, with the speculative parses it starts, reads this many tokens at most
+  // and nests this deep at most, and all of them together read at most SpeculationAllowance
+  // tokens per token of the text; beyond that a speculative parse does not take its alternative.
+  // Real code needs a few tokens per speculative parse; the bounds keep input such as a<b<c<d<...
+  // from costing quadratic or exponential time.
+  static constexpr int MaxSpeculationTokens = 1000;
+  static constexpr int MaxSpeculationDepth = 4;
+  static constexpr int SpeculationAllowance = 4;
 
  protected:
   // --- Machinery: speculation, token checks, directive handlers, token access ---
@@ -502,6 +507,9 @@ class TqpSimplePasPar : public Rtl::TObject {
   // returns the kind of the token the look-ahead parser stops at. A syntax error ends the
   // look-ahead parse where it was found. The main parser does not move.
   TptTokenKind Speculate(void (*ARule)(TqpSimplePasPar& AAhead));
+  // At an identifier that may start a type or a subrange: true when a simple expression starting
+  // there runs up to '..'.
+  bool StartsSubrange();
   // The selector chain behind a qualified identifier: generic arguments, '^', calls, indexes,
   // '.' members and 'as' casts.
   void VariableSelectors();
@@ -547,6 +555,12 @@ class TqpSimplePasPar : public Rtl::TObject {
   std::int32_t FInRound = 0;
   std::int32_t FNesting = 0;
   std::int32_t FSpeculationDepth = 0;
+  // The main parser counts the tokens it reads and those its speculative parses read; each
+  // look-ahead parser draws on the budget of the speculative parse it belongs to.
+  std::int64_t FTokensRead = 0;
+  std::int64_t FSpeculativeTokensRead = 0;
+  std::int32_t FSpeculationTokensLeft = 0;
+  std::int32_t* FSpeculationBudget = nullptr;
 };
 
 }  // namespace Zorbel

@@ -136,7 +136,7 @@ TEST(Directives, LongRunsOfDirectivesDoNotNestCalls) {
 TEST(Limits, DeepNestingEndsWithASyntaxError) {
   const int depth = 10000;
   const std::string brackets = "x := " + std::string(depth, '(') + "1" + std::string(depth, ')') + ";";
-  std::string blocks;
+  std::string blocks = "program P; ";
   for (int i = 0; i < depth; ++i) blocks += "begin ";
   const std::string minuses = "x := " + std::string(depth, '-') + "1;";
   std::string routines = "program P; ";
@@ -164,15 +164,15 @@ TEST(Limits, NestingWithinTheLimitIsAccepted) {
   EXPECT_EQ(Parse(blocks + ".").Problem, std::nullopt);
 }
 
-// Every '<' starts a look-ahead parse that itself meets '<'; bounded look-ahead keeps this
-// polynomial (an unbounded one would not finish).
+// Every '<' starts a look-ahead parse for generic arguments that itself meets '<'; bounded
+// look-ahead keeps this linear (unbounded, it would not finish).
 TEST(Limits, ChainsOfComparisonsStayCheap) {
   std::string source = "x := a0";
-  for (int i = 1; i < 300; ++i) source += " < a" + std::to_string(i);
+  for (int i = 1; i < 5000; ++i) source += " < a" + std::to_string(i);
   EXPECT_EQ(Parse(source + ";").Problem, std::nullopt);
   std::string generics = "x := TA";
-  for (int i = 0; i < 300; ++i) generics += "<TB";
-  EXPECT_TRUE(Parse(generics + ";").Problem.has_value());
+  for (int i = 0; i < 5000; ++i) generics += "<TB";
+  EXPECT_EQ(Parse(generics + ";").Problem, std::nullopt);
 }
 
 TEST(Tokens, LastNoJunkRecordsTheCurrentToken) {

@@ -119,8 +119,9 @@ inline void BindSamples() {
         .Method("Increment", &TShape::Increment, "AValue")
         .Method("TryGetName", &TShape::TryGetName, "AName")
         .Method("Describe", &TShape::Describe, "AKind", "APrefix")
-        .Method("Rename", [](TShape& AShape, const std::string& AName) { AShape.SetName(AName); },
-                "AName")
+        .Method(
+            "Rename", [](TShape& AShape, const std::string& AName) { AShape.SetName(AName); },
+            "AName")
         .ClassMethod("Count", &TShape::Count)
         .ClassMethod("ClassNameOf", [](TClass AClass) { return std::string(AClass->Name()); })
         .Property("Name", &TShape::Name, &TShape::SetName)

@@ -163,8 +163,7 @@ TEST_F(BindingTest, ArgumentsAreConvertedToTheParameterTypes) {
   EXPECT_THROW(describe.Invoke(TValue::From(&shape), {TValue::From(1)}), EInvocationError);
   EXPECT_THROW(describe.Invoke(TValue::From<TShape*>(nullptr), {TValue::From(1), TValue::From("")}),
                EInvocationError);
-  EXPECT_THROW(describe.Invoke(TValue::From(1), {TValue::From(1), TValue::From("")}),
-               EInvalidCast);
+  EXPECT_THROW(describe.Invoke(TValue::From(1), {TValue::From(1), TValue::From("")}), EInvalidCast);
 }
 
 TEST_F(BindingTest, ClassMethodsNeedNoInstance) {
@@ -248,7 +247,8 @@ TEST_F(BindingTest, PropertiesReadAndWriteThroughFieldsAndMethods) {
   EXPECT_EQ(circle.GetCoord(1), 7.0);
   EXPECT_EQ(left.GetValue(instance).AsFloat(), 0.0);
 
-  Property(ShapeClass(), "Kinds").SetValue(instance, TValue::FromOrdinal(TypeInfoOf<TShapeKinds>(), 5));
+  Property(ShapeClass(), "Kinds")
+      .SetValue(instance, TValue::FromOrdinal(TypeInfoOf<TShapeKinds>(), 5));
   EXPECT_EQ(circle.FKinds, (TShapeKinds{TShapeKind::skRound, TShapeKind::skTriangle}));
 
   EXPECT_THROW(tag.SetValue(instance, TValue::From("text")), EInvalidCast);
@@ -286,8 +286,7 @@ TEST_F(BindingTest, EventsFireThroughMethodPointers) {
 
   // A C++ listener bound as code + data.
   TListener listener;
-  onChange.SetValue(instance,
-                    TValue::From(TNotifyEvent::Bind<&TListener::Changed>(&listener)));
+  onChange.SetValue(instance, TValue::From(TNotifyEvent::Bind<&TListener::Changed>(&listener)));
   shape.SetName("a");
   EXPECT_EQ(listener.Senders, (std::vector<TObject*>{&shape}));
 

@@ -36,21 +36,30 @@ TEST(Value, BuiltinTypesCarryTheirNamesAndShapes) {
     std::string_view Name;
     TTypeKind Kind;
   };
-  const TCase cases[] = {
-      {TypeInfoOf<int8_t>(), "ShortInt", tkInteger},   {TypeInfoOf<uint8_t>(), "Byte", tkInteger},
-      {TypeInfoOf<int16_t>(), "SmallInt", tkInteger},  {TypeInfoOf<uint16_t>(), "Word", tkInteger},
-      {TypeInfoOf<int32_t>(), "Integer", tkInteger},   {TypeInfoOf<uint32_t>(), "Cardinal", tkInteger},
-      {TypeInfoOf<int64_t>(), "Int64", tkInt64},       {TypeInfoOf<uint64_t>(), "UInt64", tkInt64},
-      {TypeInfoOf<float>(), "Single", tkFloat},        {TypeInfoOf<double>(), "Double", tkFloat},
-      {TypeInfoOf<bool>(), "Boolean", tkEnumeration},  {TypeInfoOf<char16_t>(), "Char", tkWChar},
-      {TypeInfoOf<std::string>(), "string", tkUString}, {TypeInfoOf<void*>(), "Pointer", tkPointer},
-      {TypeInfoOf<TObject*>(), "TObject", tkClass},    {TypeInfoOf<TClass>(), "TClass", tkClassRef},
-      {TypeInfoOf<TValue>(), "TValue", tkRecord},      {TypeInfoOf<TVariant>(), "Variant", tkVariant},
-      {TypeInfoOf<TMethod>(), "TMethod", tkMethod},
-      {TypeInfoOf<std::vector<TValue>>(), "TArray<TValue>", tkDynArray},
-      {TypeInfoOf<TInterfacePtr<IInterface>>(), "IInterface", tkInterface},
-      {&TypeInfo_LongBool, "LongBool", tkEnumeration}, {&TypeInfo_Currency, "Currency", tkFloat},
-      {&TypeInfo_TDateTime, "TDateTime", tkFloat}};
+  const TCase cases[] = {{TypeInfoOf<int8_t>(), "ShortInt", tkInteger},
+                         {TypeInfoOf<uint8_t>(), "Byte", tkInteger},
+                         {TypeInfoOf<int16_t>(), "SmallInt", tkInteger},
+                         {TypeInfoOf<uint16_t>(), "Word", tkInteger},
+                         {TypeInfoOf<int32_t>(), "Integer", tkInteger},
+                         {TypeInfoOf<uint32_t>(), "Cardinal", tkInteger},
+                         {TypeInfoOf<int64_t>(), "Int64", tkInt64},
+                         {TypeInfoOf<uint64_t>(), "UInt64", tkInt64},
+                         {TypeInfoOf<float>(), "Single", tkFloat},
+                         {TypeInfoOf<double>(), "Double", tkFloat},
+                         {TypeInfoOf<bool>(), "Boolean", tkEnumeration},
+                         {TypeInfoOf<char16_t>(), "Char", tkWChar},
+                         {TypeInfoOf<std::string>(), "string", tkUString},
+                         {TypeInfoOf<void*>(), "Pointer", tkPointer},
+                         {TypeInfoOf<TObject*>(), "TObject", tkClass},
+                         {TypeInfoOf<TClass>(), "TClass", tkClassRef},
+                         {TypeInfoOf<TValue>(), "TValue", tkRecord},
+                         {TypeInfoOf<TVariant>(), "Variant", tkVariant},
+                         {TypeInfoOf<TMethod>(), "TMethod", tkMethod},
+                         {TypeInfoOf<std::vector<TValue>>(), "TArray<TValue>", tkDynArray},
+                         {TypeInfoOf<TInterfacePtr<IInterface>>(), "IInterface", tkInterface},
+                         {&TypeInfo_LongBool, "LongBool", tkEnumeration},
+                         {&TypeInfo_Currency, "Currency", tkFloat},
+                         {&TypeInfo_TDateTime, "TDateTime", tkFloat}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_EQ(c.Type->Name(), c.Name);
@@ -91,7 +100,9 @@ TEST(Value, AccessorsReadOrRefuseWithInvalidCast) {
       {"Currency as Float",
        [] { EXPECT_EQ(TValue::FromFloat(&TypeInfo_Currency, 1.25).AsFloat(), 1.25); }},
       {"UInt64 as Float",
-       [] { EXPECT_DOUBLE_EQ(TValue::From<uint64_t>(UINT64_MAX).AsFloat(), 1.8446744073709552e19); }},
+       [] {
+         EXPECT_DOUBLE_EQ(TValue::From<uint64_t>(UINT64_MAX).AsFloat(), 1.8446744073709552e19);
+       }},
       {"text as Float", [&] { refuses([] { return TValue::From("1.5").AsFloat(); }); }},
       {"Boolean ordinal 2 as Boolean",
        [] { EXPECT_TRUE(TValue::FromOrdinal(&TypeInfo_Boolean, 2).AsBoolean()); }},
@@ -169,16 +180,15 @@ TEST_F(ValueCastTest, AcceptsExactlyTheGeneralConversions) {
        type(&TypeInfo_Boolean), "False"},
       {"Boolean to Integer", value(TValue::From(true)), type(&TypeInfo_Integer), std::nullopt},
       {"Integer to Boolean", value(TValue::From(1)), type(&TypeInfo_Boolean), std::nullopt},
-      {"enumeration to Boolean", value(TValue::From(TShapeKind::skSquare)),
-       type(&TypeInfo_Boolean), std::nullopt},
+      {"enumeration to Boolean", value(TValue::From(TShapeKind::skSquare)), type(&TypeInfo_Boolean),
+       std::nullopt},
       {"string to Char", value(TValue::From("a")), type(&TypeInfo_Char), "a"},
       {"long string to Char", value(TValue::From("ab")), type(&TypeInfo_Char), std::nullopt},
       {"Char to string", value(TValue::From(u'z')), type(&TypeInfo_String), "z"},
       {"string to Integer", value(TValue::From("12")), type(&TypeInfo_Integer), std::nullopt},
       {"set to set", value(TValue::From(TShapeKinds{TShapeKind::skRound})),
        type(TypeInfoOf<TSet<int8_t>>()), "[0]"},
-      {"set to Integer", value(TValue::From(TShapeKinds{})), type(&TypeInfo_Integer),
-       std::nullopt},
+      {"set to Integer", value(TValue::From(TShapeKinds{})), type(&TypeInfo_Integer), std::nullopt},
       {"object to its ancestor", [] { return TValue::From(&circle); },
        [] { return TypeInfoOf<TShape*>(); }, "(TCircle @"},
       {"object to a descendant", [] { return TValue::From(&shape); },
@@ -202,8 +212,8 @@ TEST_F(ValueCastTest, AcceptsExactlyTheGeneralConversions) {
        [] { return TypeInfoOf<void (*)()>(); }, "(procedure @ 0000000000000000)"},
       {"Integer to Variant", value(TValue::From(3)), [] { return TypeInfo_Variant(); },
        "(variant)"},
-      {"Variant to Double", value(TValue::From(TVariant(TValue::From(3)))),
-       type(&TypeInfo_Double), FloatToStr(3)},
+      {"Variant to Double", value(TValue::From(TVariant(TValue::From(3)))), type(&TypeInfo_Double),
+       FloatToStr(3)},
       {"Variant text to Integer", value(TValue::From(TVariant(TValue::From("12")))),
        type(&TypeInfo_Integer), "12"},
       {"Variant to a set", value(TValue::From(TVariant(TValue::From(3)))),
@@ -286,8 +296,7 @@ TEST_F(ValueCastTest, TextFormOfEveryKind) {
       {"procedure", TValue::From<void (*)()>(nullptr), "(procedure @ 0000000000000000)"},
       {"method", TValue::FromMethod(method),
        "(method code=0000000000000010, data=0000000000000ABC)"},
-      {"dynamic array", TValue::From(std::vector<int>{1, 2}),
-       "(dynamic array [0..1] of Integer)"},
+      {"dynamic array", TValue::From(std::vector<int>{1, 2}), "(dynamic array [0..1] of Integer)"},
       {"empty dynamic array", TValue::FromArray({}), "(dynamic array [0..-1] of TValue)"},
       {"record", TValue::From(TSize{1, 2}), "(record)"},
       {"variant", TValue::From(TVariant(TValue::From(1))), "(variant)"},
@@ -363,7 +372,8 @@ TEST(Value, InterfacesAreCountedReferences) {
     const TValue copy = value;
     EXPECT_EQ(greeter->RefCount(), 2);
     EXPECT_EQ(copy.AsType<TInterfacePtr<IGreeter>>()->Greet("x"), "Hello, x");
-    EXPECT_EQ(InterfaceIdentity(copy.AsInterface()), InterfaceIdentity(static_cast<TObject*>(greeter)));
+    EXPECT_EQ(InterfaceIdentity(copy.AsInterface()),
+              InterfaceIdentity(static_cast<TObject*>(greeter)));
   }
   // The last reference freed the object; a fresh one shows the count starts at zero again.
   auto* other = new TGreeter;

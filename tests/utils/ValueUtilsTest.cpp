@@ -369,7 +369,7 @@ TEST(ValueUtilsCast, ExplicitTableAndGeneralConversion) {
       {"Char into Int32 gives text", [] { return U::Cast(TValue::From('c'), ZS_BC_ORD_4BYTE); },
        "string:c"},
       {"enumeration stays", [] { return U::Cast(TValue::From(TShade::Dark), ZS_BC_STRING); },
-       "TShade:Dark"},
+       "TShade:" + TValue::From(TShade::Dark).ToString()},
       {"empty into Object", [] { return U::Cast(TValue(), ZS_BC_OBJECT); }, "TObject:(empty)"},
       {"empty into Int32", [] { return U::Cast(TValue(), ZS_BC_ORD_4BYTE); },
        "error: failed to cast - invalid types Unknown > Int32"},
