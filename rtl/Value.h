@@ -147,6 +147,7 @@ class TValue {
   // 64-bit signed: integers widened by their sign, unsigned 64-bit values bit for bit.
   int64_t AsInt64() const {
     if (FType == &TypeInfo_Int64) return FData.I64;
+    if (FType == &TypeInfo_Integer) return static_cast<int32_t>(FData.I64);
     return AsInt64Slow();
   }
   uint64_t AsUInt64() const;
@@ -261,8 +262,6 @@ class TValue {
   std::string AsStringSlow() const;
   // The value converted to AType, or EInvalidCast.
   TValue CastOrThrow(const TTypeInfo* AType) const;
-
-  friend class TValueCaster;
 
   const TTypeInfo* FType;
   TPayload FData;

@@ -1,6 +1,7 @@
 #include "xml/XmlTreeParser.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/TextCompare.h"
 
 namespace Zorbel::Xml {
 namespace {
@@ -27,13 +28,6 @@ std::string Trimmed(const std::string& pText) {
   while (first < last && isTrimmed(pText[first])) ++first;
   while (last > first && isTrimmed(pText[last - 1])) --last;
   return pText.substr(first, last - first);
-}
-
-std::string UpperCase(std::string pText) {
-  for (char& c : pText) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return pText;
 }
 
 }  // namespace
@@ -122,7 +116,7 @@ bool TXmlTreeParser::parseComment(TQv_XmlNode* pParent) {
 }
 
 bool TXmlTreeParser::parseDocType(TQv_XmlNode* pParent) {
-  if (UpperCase("D" + fScanner.readToken()) != "DOCTYPE") {
+  if (!Rtl::SameText("D" + fScanner.readToken(), "DOCTYPE")) {
     fScanner.fail("\"<!DOCTYPE\" expected for valid doctype-definition, but \"<!D?\" found");
   }
   TQv_XmlNode& node = makeNode(pParent, "", "DOCTYPE", qvDocType);

@@ -17,15 +17,9 @@ const std::shared_ptr<const std::string>& EmptyText() {
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
-bool SameTextAscii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return UpperAscii(x) == UpperAscii(y);
-         });
-}
-
 }  // namespace
 
-TqpBasePasLex::TqpBasePasLex() : FDefines(std::make_shared<const std::vector<std::string>>()) {
+TqpBasePasLex::TqpBasePasLex() {
   SetText(EmptyText());
 }
 
@@ -138,7 +132,7 @@ void TqpBasePasLex::InitFrom(const TqpBasePasLex& ALexer) {
   FExID = ALexer.FExID;
   FDirectiveParamOrigin = ALexer.FDirectiveParamOrigin;
   FCommentState = ALexer.FCommentState;
-  FDefines = ALexer.FDefines;
+  FDefines.ShareFrom(ALexer.FDefines);
   FDefineStack = ALexer.FDefineStack;
   FDefineRecs = ALexer.FDefineRecs;
   FUseDefines = ALexer.FUseDefines;
@@ -189,37 +183,17 @@ char TqpBasePasLex::CharAhead() const {
   return FBuf[ahead];
 }
 
-void TqpBasePasLex::AddDefine(std::string_view ADefine) {
-  auto defines = std::make_shared<std::vector<std::string>>(*FDefines);
-  defines->emplace_back(ADefine);
-  FDefines = std::move(defines);
-}
-
-void TqpBasePasLex::RemoveDefine(std::string_view ADefine) {
-  if (!IsDefined(ADefine)) return;
-  auto defines = std::make_shared<std::vector<std::string>>(*FDefines);
-  std::erase_if(*defines, [ADefine](const std::string& d) { return SameTextAscii(d, ADefine); });
-  FDefines = std::move(defines);
-}
-
-bool TqpBasePasLex::IsDefined(std::string_view ADefine) const {
-  return std::any_of(FDefines->begin(), FDefines->end(),
-                     [ADefine](const std::string& d) { return SameTextAscii(d, ADefine); });
-}
-
 void TqpBasePasLex::ClearDefines() {
-  FDefines = std::make_shared<const std::vector<std::string>>();
+  FDefines.Clear();
   FDefineRecs.clear();
   FDefineStack = 0;
 }
 
 void TqpBasePasLex::InitDefinesDefinedByCompiler() {
-  auto defines = std::make_shared<std::vector<std::string>>(*FDefines);
-  for (const char* name :
-       {"VER350", "WIN64", "CPUX64", "CPU64BITS", "MSWINDOWS", "NATIVECODE",
-        "CONDITIONALEXPRESSIONS", "UNICODE", "ASSEMBLER", "WEAKREF", "WEAKINTFREF"})
-    defines->emplace_back(name);
-  FDefines = std::move(defines);
+  for (const char* name : {"VER350", "WIN64", "CPUX64", "CPU64BITS", "MSWINDOWS", "NATIVECODE",
+                           "CONDITIONALEXPRESSIONS", "UNICODE", "ASSEMBLER", "WEAKREF",
+                           "WEAKINTFREF"})
+    AddDefine(name);
 }
 
 TqpPasLex::TqpPasLex() : FAheadLex(std::make_unique<TqpBasePasLex>()) {}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rtl/Object.h"
+#include "script/lexer/DefineSet.h"
 #include "script/lexer/Zorbel.Script.TokenKinds.h"
 
 namespace Zorbel {
@@ -80,7 +81,9 @@ class TqpBasePasLex : public Rtl::TObject {
   void NextNoSpace();
   // Calls Next while the current token is junk.
   void PassJunk();
-  // Continues where ALexer stands: same text and position, defines and comment state.
+  // Continues where ALexer stands: same text and position, defines and comment state. The
+  // defines are shared, not copied: changes this lexer makes stay its own, but changes ALexer
+  // makes later show through (look-ahead lexers are used while ALexer stands still).
   void InitFrom(const TqpBasePasLex& ALexer);
   // True while the lexer is inside one of its directive events. Next, NextNoJunk and PassJunk
   // called then are carried out, in the order called, when the event returns; the token does not
@@ -143,9 +146,10 @@ class TqpBasePasLex : public Rtl::TObject {
   bool IsCompilerDirective() const { return TokenClasses::CompilerDirective.Contains(FTokenID); }
 
   // --- Conditional compilation ---
-  void AddDefine(std::string_view ADefine);
-  void RemoveDefine(std::string_view ADefine);
-  bool IsDefined(std::string_view ADefine) const;
+  // Symbols compare ignoring case; defining a symbol twice and removing it once removes it.
+  void AddDefine(std::string_view ADefine) { FDefines.Add(ADefine); }
+  void RemoveDefine(std::string_view ADefine) { FDefines.Remove(ADefine); }
+  bool IsDefined(std::string_view ADefine) const { return FDefines.Contains(ADefine); }
   void ClearDefines();
   // The symbols every compilation starts with (target platform, compiler version and features).
   void InitDefinesDefinedByCompiler();
@@ -306,8 +310,8 @@ class TqpBasePasLex : public Rtl::TObject {
   std::int32_t FDirectiveParamOrigin = 0;
   TCommentState FCommentState = csNo;
 
-  // Conditional compilation. The define list is shared with look-ahead lexers until changed.
-  std::shared_ptr<const std::vector<std::string>> FDefines;
+  // Conditional compilation.
+  TDefineSet FDefines;
   std::int32_t FDefineStack = 0;
   std::vector<TDefineRec> FDefineRecs;  // innermost block last
   bool FUseDefines = true;

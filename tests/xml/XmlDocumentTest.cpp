@@ -127,8 +127,7 @@ TEST(XmlDocumentTest, LoadsStreamsFromTheirStart) {
 class XmlDocumentFileTest : public ::testing::Test {
  protected:
   void TearDown() override { std::filesystem::remove(path); }
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "zorbel_xml_document_test.xml").string();
+  const std::string path = Testing::TemporaryPath(".xml");
 };
 
 TEST_F(XmlDocumentFileTest, SaveAndLoad) {

@@ -56,8 +56,7 @@ class XmlInteropTest : public ::testing::Test {
     return RunCommand("xmllint --xpath '" + pExpression + "' '" + path + "'").output;
   }
 
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "zorbel_xml_interop_test.xml").string();
+  const std::string path = Testing::TemporaryPath(".xml");
 };
 
 TEST_F(XmlInteropTest, WhatWeWriteIsWellFormed) {

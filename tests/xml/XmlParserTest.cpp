@@ -80,6 +80,10 @@ TEST(XmlParserTest, BrokenInputs) {
       {"<?xml?><a></a x>", "invalid character in closing tag a"},
       {"</a>", "parent node is not a xml element"},
       {"<?xml?><a x=\"1\"", "tag \"a\" not closed"},
+      // Truncated text and values.
+      {"<?xml?><a>some tex", "tag \"a\" not closed"},
+      {"<?xml?><a x='1", "tag \"a\" not closed"},
+      {"<?xml?><a><b>", "tag \"b\" not closed"},
       // Attribute syntax.
       {"<?xml?><a x=1/>", "invalid character"},
       {"<?xml?><a x y='1'/>", "invalid character while parsing attribute \"x\""},

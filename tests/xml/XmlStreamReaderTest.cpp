@@ -9,6 +9,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
 #include "rtl/TextEncoding.h"
+#include "tests/xml/XmlTestSupport.h"
 #include "xml/Zorbel.Xml.Parser.h"
 
 namespace Zorbel::Xml {
@@ -150,17 +151,17 @@ TEST(XmlStreamReaderTest, OwnedStreamsAreDestroyed) {
 }
 
 TEST(XmlStreamReaderTest, ReadsFiles) {
-  const auto path = std::filesystem::temp_directory_path() / "zorbel_xml_reader_test.txt";
+  const std::string path = Testing::TemporaryPath(".txt");
   {
-    Rtl::TFileStream file(path.string(), Rtl::fmCreate);
+    Rtl::TFileStream file(path, Rtl::fmCreate);
     file.WriteBytes("\xEF\xBB\xBFok");
   }
   {
-    TQv_StreamReader reader(path.string());
+    TQv_StreamReader reader(path);
     EXPECT_EQ(ReadAll(reader), u"ok");
   }
   std::filesystem::remove(path);
-  EXPECT_THROW(TQv_StreamReader{path.string()}, Rtl::EFOpenError);
+  EXPECT_THROW(TQv_StreamReader{path}, Rtl::EFOpenError);
 }
 
 TEST(XmlStreamReaderTest, MissingStreamIsRefused) {

@@ -1,6 +1,10 @@
 #pragma once
 // Helpers of the XML tests: a compact text picture of a node tree, so that a test can compare a
 // whole tree in one expectation, and the message of a failed load.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -54,6 +58,14 @@ inline std::string LoadError(std::string_view pText) {
     return error.Message();
   }
   return {};
+}
+
+// A file name in the temporary folder that no other test, running at the same time, uses.
+inline std::string TemporaryPath(std::string_view pExtension) {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string("zorbel_") + test->test_suite_name() + "_" + test->name() +
+                           "_" + std::to_string(getpid()) + std::string(pExtension);
+  return (std::filesystem::temp_directory_path() / name).string();
 }
 
 }  // namespace Zorbel::Xml::Testing

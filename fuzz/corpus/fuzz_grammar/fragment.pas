@@ -1,0 +1,2 @@
+x := ((((a + b) * c) - d) div e);
+if a < b then f(x:10:2) else g<T>(y);
