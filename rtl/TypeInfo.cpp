@@ -182,12 +182,15 @@ std::vector<const TMember*> WithInherited(const TStructuredTypeInfo* AType,
   return result;
 }
 
+// The first member named AName, searching each type from AType up its ancestors.
 template <typename TMember>
-const TMember* FirstNamed(const std::vector<const TMember*>& AMembers, std::string_view AName) {
-  const auto found = std::find_if(AMembers.begin(), AMembers.end(), [&](const TMember* member) {
-    return SameText(member->Name(), AName);
-  });
-  return found == AMembers.end() ? nullptr : *found;
+const TMember* FirstNamed(
+    const TStructuredTypeInfo* AType, std::string_view AName,
+    const std::vector<std::unique_ptr<TMember>>& (*AMembersOf)(const TStructuredTypeInfo*)) {
+  for (; AType != nullptr; AType = AType->BaseType())
+    for (const auto& member : AMembersOf(AType))
+      if (SameText(member->Name(), AName)) return member.get();
+  return nullptr;
 }
 }  // namespace
 
@@ -211,7 +214,8 @@ std::vector<const TFieldInfo*> TStructuredTypeInfo::GetFields() const {
   return WithInherited<TFieldInfo>(this, [](auto* AType) { return AType->GetDeclaredFields(); });
 }
 const TMethodInfo* TStructuredTypeInfo::GetMethod(std::string_view AName) const {
-  return FirstNamed(GetMethods(), AName);
+  return FirstNamed<TMethodInfo>(
+      this, AName, [](const TStructuredTypeInfo* AType) -> const auto& { return AType->FMethods; });
 }
 std::vector<const TMethodInfo*> TStructuredTypeInfo::GetMethods(std::string_view AName) const {
   std::vector<const TMethodInfo*> result = GetMethods();
@@ -220,10 +224,13 @@ std::vector<const TMethodInfo*> TStructuredTypeInfo::GetMethods(std::string_view
   return result;
 }
 const TPropertyInfo* TStructuredTypeInfo::GetProperty(std::string_view AName) const {
-  return FirstNamed(GetProperties(), AName);
+  return FirstNamed<TPropertyInfo>(
+      this, AName,
+      [](const TStructuredTypeInfo* AType) -> const auto& { return AType->FProperties; });
 }
 const TFieldInfo* TStructuredTypeInfo::GetField(std::string_view AName) const {
-  return FirstNamed(GetFields(), AName);
+  return FirstNamed<TFieldInfo>(
+      this, AName, [](const TStructuredTypeInfo* AType) -> const auto& { return AType->FFields; });
 }
 
 TRecordTypeInfo::TRecordTypeInfo(std::string AQualifiedName, uint32_t ADataSize,

@@ -19,12 +19,21 @@ std::string StreamBytes(Rtl::TStream& AStream) {
 
 }  // namespace
 
-TZorbelScriptExecutor::TZorbelScriptExecutor(Rtl::TObject* ACompiler) : FCompiler(ACompiler) {
+const TZSHandlerTable& StandardHandlers() {
+  static const TZSHandlerTable table = [] {
+    TZSHandlerTable handlers{};
+    AddStackHandlers(handlers);
+    AddOperatorHandlers(handlers);
+    AddFlowHandlers(handlers);
+    AddCallHandlers(handlers);
+    return handlers;
+  }();
+  return table;
+}
+
+TZorbelScriptExecutor::TZorbelScriptExecutor(Rtl::TObject* ACompiler)
+    : FCompiler(ACompiler), FByteCodes(StandardHandlers()) {
   Stack.reserve(FMaxStackSize);
-  AddStackHandlers(FByteCodes);
-  AddOperatorHandlers(FByteCodes);
-  AddFlowHandlers(FByteCodes);
-  AddCallHandlers(FByteCodes);
   FContext = TZorbelScriptContext::Create(this, nullptr);
 }
 

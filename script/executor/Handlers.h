@@ -17,4 +17,7 @@ void AddFlowHandlers(TZSHandlerTable& ATable);
 // Functions of the program and calls.
 void AddCallHandlers(TZSHandlerTable& ATable);
 
+// The table every executor starts with.
+const TZSHandlerTable& StandardHandlers();
+
 }  // namespace Zorbel

@@ -6,14 +6,7 @@
 namespace Zorbel {
 namespace {
 
-// A jump is a safe point at which another thread waiting for the stack lock gets it.
-uint32_t DoJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  ARun.StackLock().YieldToWaiting();
-  if (ARun.Protecting()) [[unlikely]] {
-    return ARun.Jump(AInstr, AInstr.TargetIndex, AInstr.Target);
-  }
-  return AInstr.TargetIndex;
-}
+uint32_t DoJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) { return ARun.TakeJump(AInstr); }
 
 template <bool AOnZero>
 uint32_t DoJumpIf(TZSRunFrame& ARun, const TZSInstruction& AInstr) {

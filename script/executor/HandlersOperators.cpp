@@ -1,12 +1,14 @@
 // Operators. Two-operand operators pop the left operand (on top), then the right one, and push
 // the result without symbol.
 #include "script/Zorbel.Script.Utils.h"
+#include "script/executor/Comparisons.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {
 namespace {
 
+using namespace Comparisons;
 using Rtl::TValue;
 using TBinary = TValue (*)(const TValue&, const TValue&);
 
@@ -26,13 +28,6 @@ uint32_t DoCompare(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   ARun.Push(nullptr, TValue::From(AHolds(TValueUtils::Compare(left, right))));
   return AInstr.Next;
 }
-
-constexpr bool Less(int32_t C) { return C < 0; }
-constexpr bool LessOrEqual(int32_t C) { return C <= 0; }
-constexpr bool Greater(int32_t C) { return C > 0; }
-constexpr bool GreaterOrEqual(int32_t C) { return C >= 0; }
-constexpr bool Equal(int32_t C) { return C == 0; }
-constexpr bool NotEqual(int32_t C) { return C != 0; }
 
 // The unary minus.
 uint32_t DoNegate(TZSRunFrame& ARun, const TZSInstruction& AInstr) {

@@ -28,16 +28,9 @@ uint32_t DoGetStackValue(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   return AInstr.Next;
 }
 
-// Stores into a variable's slot convert to the variable's value kind; other slots take the value
-// as it is. The slot keeps its symbol.
 uint32_t DoSetStackValue(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   TValue value = ARun.PopValue();
-  TZorbelScriptStackValue& slot = ARun.Slot(AInstr.A);
-  if (slot.Ref != nullptr && slot.Ref->Kind() == zsVar) {
-    slot.Value = TValueUtils::Cast(value, static_cast<const TZSVar*>(slot.Ref)->TypeKind);
-  } else {
-    slot.Value = std::move(value);
-  }
+  TZSRunFrame::Store(ARun.Slot(AInstr.A), std::move(value));
   return AInstr.Next;
 }
 

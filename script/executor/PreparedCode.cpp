@@ -4,6 +4,7 @@
 
 #include "rtl/Exceptions.h"
 #include "script/bytecode/Instructions.h"
+#include "script/executor/Fusion.h"
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {
@@ -42,6 +43,7 @@ class TCodePreparer {
     }
     ResolveJumps();
     FindTryRegions();
+    FuseInstructions(FResult, JumpTargets());
     FResult.Entry = FCode.empty() ? End : FIndexAt[0];
     return std::move(FResult);
   }
@@ -129,6 +131,18 @@ class TCodePreparer {
         FResult.Instructions.push_back(std::move(invalid));  // instr is not used after this
       }
     }
+  }
+
+  // The byte positions that jumps lead to.
+  std::vector<bool> JumpTargets() const {
+    std::vector<bool> targets(FCode.size(), false);
+    for (const TZSInstruction& instr : FResult.Instructions) {
+      if (ByteCodeOperands(instr.Opcode) == TZSOperandLayout::Target && instr.Target >= 0 &&
+          instr.Target < static_cast<int64_t>(FCode.size())) {
+        targets[static_cast<std::size_t>(instr.Target)] = true;
+      }
+    }
+    return targets;
   }
 
   const TZSInstruction* At(uint32_t AIndex) const {

@@ -32,7 +32,8 @@ struct TZSInstruction {
   int32_t C = 0;
   int64_t Target = 0;        // jump target as a byte position
   uint32_t TargetIndex = 0;  // ... and as an instruction index
-  int32_t Extra = -1;        // a protected region (ZS_BC_TRY), or a message (failing instructions)
+  // A protected region (ZS_BC_TRY), a message (failing instructions) or a fusion.
+  int32_t Extra = -1;
   Rtl::TValue Value;         // the inline value of ZS_BC_PUSH
 };
 
@@ -63,6 +64,21 @@ struct TZSTryRegion {
   }
 };
 
+// A sequence of instructions run by one handler, as the first instruction of the sequence (see
+// Fusion.h). Its operands are frame slots or constants.
+struct TZSFusion {
+  TZSHandler Plain = nullptr;  // the first instruction's own handler
+  // The operand pushed first (the right one) and second (the left one): a constant, or the frame
+  // slot of the index when the constant is nullptr.
+  const Rtl::TValue* RightConstant = nullptr;
+  int32_t RightIndex = 0;
+  const Rtl::TValue* LeftConstant = nullptr;
+  int32_t LeftIndex = 0;
+  int32_t StoreIndex = 0;                 // the frame slot a result is stored into
+  const TZSInstruction* Jump = nullptr;  // the jump that ends the sequence
+  uint32_t After = 0;                     // the instruction behind the sequence
+};
+
 struct TZSPreparedCode : TZSCodeCache {
   // The index that ends the block.
   static constexpr uint32_t End = std::numeric_limits<uint32_t>::max();
@@ -70,6 +86,7 @@ struct TZSPreparedCode : TZSCodeCache {
   std::vector<TZSInstruction> Instructions;
   std::vector<TZSTryRegion> Regions;
   std::vector<std::string> Messages;
+  std::vector<TZSFusion> Fusions;
   uint32_t Entry = End;
   uint32_t Size = 0;
   // The executor whose handler table the instructions use.

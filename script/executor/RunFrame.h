@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rtl/Exceptions.h"
+#include "script/Zorbel.Script.Utils.h"
 #include "script/executor/PreparedCode.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 
@@ -50,6 +51,21 @@ class TZSRunFrame {
     }
     return FStack[static_cast<std::size_t>(position)];
   }
+  // Stores into a variable's slot convert to the variable's value kind; other slots take the
+  // value as it is. The slot keeps its symbol.
+  static void Store(TZorbelScriptStackValue& ASlot, Rtl::TValue AValue) {
+    if (ASlot.Ref != nullptr && ASlot.Ref->Kind() == zsVar) {
+      ASlot.Value = TValueUtils::Cast(AValue, static_cast<const TZSVar*>(ASlot.Ref)->TypeKind);
+    } else {
+      ASlot.Value = std::move(AValue);
+    }
+  }
+  // The frame-relative slot AIndex, nullptr when it is outside the stack.
+  TZorbelScriptStackValue* SlotOrNull(int32_t AIndex) {
+    const int64_t position = int64_t{Context.StackOffset} + AIndex;
+    if (position < 0 || position >= static_cast<int64_t>(FStack.size())) return nullptr;
+    return &FStack[static_cast<std::size_t>(position)];
+  }
   // Removes slots until the stack holds ACount.
   void ShrinkStack(std::size_t ACount) {
     while (FStack.size() > ACount) FStack.pop_back();
@@ -71,6 +87,13 @@ class TZSRunFrame {
   // protected block of this run is open; RunBlock calls HandleError for an error.
 
   bool Protecting() const { return !FTries.empty() || !FLeaving.empty(); }
+  // The jump instruction AJump taken: its target, by way of finally parts it leaves. A jump is a
+  // safe point at which another thread waiting for the stack lock gets it.
+  uint32_t TakeJump(const TZSInstruction& AJump) {
+    StackLock().YieldToWaiting();
+    if (Protecting()) [[unlikely]] return Jump(AJump, AJump.TargetIndex, AJump.Target);
+    return AJump.TargetIndex;
+  }
   // Opens the region of a ZS_BC_TRY and returns where its protected statements start.
   uint32_t EnterTry(const TZSInstruction& ATry);
   // ZS_BC_FINALLY reached: the protected statements of its region ended normally.
