@@ -47,8 +47,8 @@ const TInterfaceTypeInfo* TTypeInfo::AsInterface() const {
 }
 
 void TTypeInfo::SetQualifiedName(std::string AQualifiedName) {
-  FNameStorage = std::move(AQualifiedName);
-  FQualifiedName = FNameStorage;
+  FNameStorage = std::make_unique<std::string>(std::move(AQualifiedName));
+  FQualifiedName = *FNameStorage;
   FNameStart = NameStart(FQualifiedName);
 }
 

@@ -193,7 +193,9 @@ class TTypeInfo {
   uint32_t FDataSize;
   uint32_t FDataAlignment;
   const TDataOps* FOps;
-  std::string FNameStorage;
+  // Held by pointer so that the built-in descriptions stay constant-initialised on every
+  // compiler (a std::string member is not, with some standard libraries).
+  std::unique_ptr<std::string> FNameStorage;
   std::string_view FQualifiedName;
   uint16_t FNameStart;
 };
