@@ -20,8 +20,8 @@ void BM_LexerScan(benchmark::State& state) {
     benchmark::DoNotOptimize(tokens);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
-  state.counters["tokens"] = benchmark::Counter(static_cast<double>(tokens),
-                                                benchmark::Counter::kIsRate);
+  state.counters["tokens"] =
+      benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LexerScan)->Unit(benchmark::kMillisecond);
 

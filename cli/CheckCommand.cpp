@@ -1,9 +1,9 @@
 // zorbel check --syntax: parses a file with the grammar parser and reports its first syntax error.
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "cli/Commands.h"
 #include "cli/SourceFile.h"

@@ -47,7 +47,8 @@ const TInterfaceTypeInfo* TTypeInfo::AsInterface() const {
 }
 
 void TTypeInfo::SetQualifiedName(std::string AQualifiedName) {
-  FNameStorage = std::make_unique<std::string>(std::move(AQualifiedName));
+  delete FNameStorage;
+  FNameStorage = new std::string(std::move(AQualifiedName));
   FQualifiedName = *FNameStorage;
   FNameStart = NameStart(FQualifiedName);
 }

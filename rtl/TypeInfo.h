@@ -135,6 +135,7 @@ class TTypeInfo {
         FNameStart(NameStart(AQualifiedName)) {}
   TTypeInfo(const TTypeInfo&) = delete;
   TTypeInfo& operator=(const TTypeInfo&) = delete;
+  constexpr ~TTypeInfo() { delete FNameStorage; }
 
   TTypeKind Kind() const { return FKind; }
   // The short name ("TPlatform"), the unit ("FMX.OS", empty when none) and both together.
@@ -193,9 +194,9 @@ class TTypeInfo {
   uint32_t FDataSize;
   uint32_t FDataAlignment;
   const TDataOps* FOps;
-  // Held by pointer so that the built-in descriptions stay constant-initialised on every
-  // compiler (a std::string member is not, with some standard libraries).
-  std::unique_ptr<std::string> FNameStorage;
+  // Owned; held by plain pointer so that the built-in descriptions stay constant-initialised on
+  // every compiler (a std::string member is not, with some standard libraries).
+  std::string* FNameStorage = nullptr;
   std::string_view FQualifiedName;
   uint16_t FNameStart;
 };

@@ -1,5 +1,9 @@
 #include "script/executor/Fusion.h"
 
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+
 #include "script/Zorbel.Script.Utils.h"
 #include "script/executor/Comparisons.h"
 #include "script/executor/Handlers.h"
@@ -36,8 +40,101 @@ bool Fetch(TZSRunFrame& ARun, const TZSFusion& AFusion, TOperands& AOperands) {
   return true;
 }
 
-const TZSFusion& FusionOf(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  return ARun.Code.Fusions[static_cast<std::size_t>(AInstr.Extra)];
+const TZSFusion& FusionOf(TZSRunFrame&, const TZSInstruction& AInstr) { return *AInstr.Fusion; }
+
+// Arithmetic of the fast paths on Int32, Int64 and Double operands, exactly as the value
+// operations compute it (integers wrap; a float result must be finite, else the general path
+// raises the fault).
+struct TNoKernel {
+  static constexpr bool Exists = false;
+  static int64_t Integer(int64_t, int64_t) { return 0; }
+  static double Float(double, double) { return 0; }
+};
+struct TAddKernel {
+  static constexpr bool Exists = true;
+  static int64_t Integer(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B));
+  }
+  static double Float(double A, double B) { return A + B; }
+};
+struct TSubtractKernel {
+  static constexpr bool Exists = true;
+  static int64_t Integer(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
+  }
+  static double Float(double A, double B) { return A - B; }
+};
+struct TMultiplyKernel {
+  static constexpr bool Exists = true;
+  static int64_t Integer(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
+  }
+  static double Float(double A, double B) { return A * B; }
+};
+
+// True when a value of the kind's own type stored into the slot stays as it is: the slot
+// belongs to no variable, or to one of that value kind.
+bool StoresUnchanged(const TZorbelScriptStackValue& ASlot, TZSByteCode AKind) {
+  return ASlot.Ref == nullptr || ASlot.Ref->Kind() != zsVar ||
+         static_cast<const TZSVar*>(ASlot.Ref)->TypeKind == AKind;
+}
+
+// Where a value of an inline type keeps its data, relative to the value: what
+// GetReferenceToRawData answers for such a value, the same for every value.
+std::ptrdiff_t InlineDataOffset() {
+  static const std::ptrdiff_t offset = [] {
+    TValue probe = TValue::From(int64_t{0});
+    return static_cast<const char*>(probe.GetReferenceToRawData()) -
+           reinterpret_cast<const char*>(&probe);
+  }();
+  return offset;
+}
+
+// Writes the C++ value over a value of its own inline type, without a temporary value.
+template <typename T>
+void Overwrite(Rtl::TValue& AValue, T AData) {
+  std::memcpy(reinterpret_cast<char*>(&AValue) + InlineDataOffset(), &AData, sizeof(T));
+}
+
+// Stores KERNEL(left, right) into the slot in place when operands, slot value and slot variable
+// are all of one of the fast kinds; false otherwise.
+template <typename TKernel>
+bool StoreInPlace(const TValue& ALeft, const TValue& ARight, TZorbelScriptStackValue& ATarget) {
+  if constexpr (!TKernel::Exists) {
+    return false;
+  } else {
+    const Rtl::TTypeInfo* left = ALeft.TypeInfo();
+    const Rtl::TTypeInfo* right = ARight.TypeInfo();
+    const Rtl::TTypeInfo* target = ATarget.Value.TypeInfo();
+    const bool leftInt64 = left == &Rtl::TypeInfo_Int64;
+    const bool rightInt64 = right == &Rtl::TypeInfo_Int64;
+    const bool leftInteger = leftInt64 || left == &Rtl::TypeInfo_Integer;
+    const bool rightInteger = rightInt64 || right == &Rtl::TypeInfo_Integer;
+    if (leftInteger && rightInteger) {
+      const int64_t x = leftInt64 ? ALeft.AsInt64() : ALeft.AsInteger();
+      const int64_t y = rightInt64 ? ARight.AsInt64() : ARight.AsInteger();
+      if (leftInt64 || rightInt64) {
+        if (target != &Rtl::TypeInfo_Int64 || !StoresUnchanged(ATarget, ZS_BC_ORD_8BYTE)) {
+          return false;
+        }
+        Overwrite(ATarget.Value, TKernel::Integer(x, y));
+        return true;
+      }
+      if (target != &Rtl::TypeInfo_Integer || !StoresUnchanged(ATarget, ZS_BC_ORD_4BYTE)) {
+        return false;
+      }
+      Overwrite(ATarget.Value, static_cast<int32_t>(TKernel::Integer(x, y)));
+      return true;
+    }
+    if (left == &Rtl::TypeInfo_Double && right == &Rtl::TypeInfo_Double &&
+        target == &Rtl::TypeInfo_Double && StoresUnchanged(ATarget, ZS_BC_FLT_8BYTE)) {
+      const double result = TKernel::Float(ALeft.AsFloat(), ARight.AsFloat());
+      if (!std::isfinite(result)) return false;
+      Overwrite(ATarget.Value, result);
+      return true;
+    }
+    return false;
+  }
 }
 
 template <TBinary AOperation>
@@ -49,13 +146,15 @@ uint32_t DoOperate(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   return fusion.After;
 }
 
-template <TBinary AOperation>
+template <TBinary AOperation, typename TKernel>
 uint32_t DoOperateStore(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const TZSFusion& fusion = FusionOf(ARun, AInstr);
   TOperands operands;
   TZorbelScriptStackValue* target = ARun.SlotOrNull(fusion.StoreIndex);
   if (target == nullptr || !Fetch(ARun, fusion, operands)) return fusion.Plain(ARun, AInstr);
-  TZSRunFrame::Store(*target, AOperation(*operands.Left, *operands.Right));
+  if (!StoreInPlace<TKernel>(*operands.Left, *operands.Right, *target)) {
+    TZSRunFrame::Store(*target, AOperation(*operands.Left, *operands.Right));
+  }
   return fusion.After;
 }
 
@@ -75,14 +174,23 @@ uint32_t DoCompareJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   return ARun.TakeJump(*fusion.Jump);
 }
 
+// The step adds or subtracts the Integer 1 and is not cast to the variable's value kind.
 template <bool AIncrement>
 uint32_t DoStepJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const TZSFusion& fusion = FusionOf(ARun, AInstr);
   TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
   if (AInstr.Kind != 0 || slot == nullptr) return fusion.Plain(ARun, AInstr);
-  static const TValue one = TValue::From(int32_t{1});
-  slot->Value = AIncrement ? TValueUtils::Add(slot->Value, one)
-                           : TValueUtils::Subtract(slot->Value, one);
+  using TKernel = std::conditional_t<AIncrement, TAddKernel, TSubtractKernel>;
+  const Rtl::TTypeInfo* type = slot->Value.TypeInfo();
+  if (type == &Rtl::TypeInfo_Int64) {
+    Overwrite(slot->Value, TKernel::Integer(slot->Value.AsInt64(), 1));
+  } else if (type == &Rtl::TypeInfo_Integer) {
+    Overwrite(slot->Value, static_cast<int32_t>(TKernel::Integer(slot->Value.AsInteger(), 1)));
+  } else {
+    static const TValue one = TValue::From(int32_t{1});
+    slot->Value = AIncrement ? TValueUtils::Add(slot->Value, one)
+                             : TValueUtils::Subtract(slot->Value, one);
+  }
   return ARun.TakeJump(*fusion.Jump);
 }
 
@@ -97,14 +205,14 @@ struct TOperatorHandlers {
   TZSHandler JumpOnNotZero = nullptr;
 };
 
-template <TBinary AOperation>
+template <TBinary AOperation, typename TKernel = TNoKernel>
 constexpr TOperatorHandlers Arithmetic() {
-  return {DoOperate<AOperation>, DoOperateStore<AOperation>, nullptr, nullptr};
+  return {DoOperate<AOperation>, DoOperateStore<AOperation, TKernel>, nullptr, nullptr};
 }
 
 template <THolds AHolds>
 constexpr TOperatorHandlers Comparing() {
-  return {DoOperate<Comparison<AHolds>>, DoOperateStore<Comparison<AHolds>>,
+  return {DoOperate<Comparison<AHolds>>, DoOperateStore<Comparison<AHolds>, TNoKernel>,
           DoCompareJump<AHolds, true>, DoCompareJump<AHolds, false>};
 }
 
@@ -112,11 +220,11 @@ TOperatorHandlers HandlersOf(TZSByteCode AOpcode) {
   using namespace Comparisons;
   switch (AOpcode) {
     case ZS_BC_ADD:
-      return Arithmetic<TValueUtils::Add>();
+      return Arithmetic<TValueUtils::Add, TAddKernel>();
     case ZS_BC_SUB:
-      return Arithmetic<TValueUtils::Subtract>();
+      return Arithmetic<TValueUtils::Subtract, TSubtractKernel>();
     case ZS_BC_MUL:
-      return Arithmetic<TValueUtils::Multiply>();
+      return Arithmetic<TValueUtils::Multiply, TMultiplyKernel>();
     case ZS_BC_DIV:
       return Arithmetic<TValueUtils::Divide>();
     case ZS_BC_MOD:
@@ -144,6 +252,8 @@ class TFuser {
       : FCode(ACode), FIsJumpTarget(AIsJumpTarget) {}
 
   void Run() {
+    // Fusions are pointed at: the list must not move while it is filled.
+    FCode.Fusions.reserve(FCode.Instructions.size());
     for (TZSInstruction& instr : FCode.Instructions) {
       if (!FuseOperation(instr)) FuseStep(instr);
     }
@@ -180,7 +290,7 @@ class TFuser {
     AFusion.Plain = AFirst.Handler;
     AFirst.Extra = static_cast<int32_t>(FCode.Fusions.size());
     AFirst.Handler = AHandler;
-    FCode.Fusions.push_back(AFusion);
+    AFirst.Fusion = &FCode.Fusions.emplace_back(AFusion);
   }
 
   // X Y op [SET z | JZ t | JNZ t]

@@ -34,7 +34,8 @@ struct TZSInstruction {
   uint32_t TargetIndex = 0;  // ... and as an instruction index
   // A protected region (ZS_BC_TRY), a message (failing instructions) or a fusion.
   int32_t Extra = -1;
-  Rtl::TValue Value;         // the inline value of ZS_BC_PUSH
+  Rtl::TValue Value;  // the inline value of ZS_BC_PUSH
+  const struct TZSFusion* Fusion = nullptr;  // the sequence this instruction runs, if fused
 };
 
 // The layout the compiler gives a try statement: ZS_BC_TRY, four jumps J1 (to the protected

@@ -8,6 +8,8 @@
 // by a jump out of them (break, continue) runs the finally part first, and then goes on leaving.
 // Halt stops at once. Regions belong to one run of a block: an error inside a called function
 // reaches the caller's regions through the call instruction.
+#include <functional>
+
 #include <fmt/format.h>
 
 #include "script/executor/RunFrame.h"
@@ -20,6 +22,20 @@ void TZSRunFrame::InvalidAddress(int64_t APosition, std::size_t ACount) {
   throw Rtl::EAbort(fmt::format("invalid stack address: {} / {}", APosition, ACount));
 }
 
+namespace {
+
+// Brings the frame's Protecting() up to date when a region operation ends, however it ends.
+class TUpdateOnExit {
+ public:
+  explicit TUpdateOnExit(std::function<void()> AUpdate) : FUpdate(std::move(AUpdate)) {}
+  ~TUpdateOnExit() { FUpdate(); }
+
+ private:
+  std::function<void()> FUpdate;
+};
+
+}  // namespace
+
 const TZSRunFrame::TOpenTry* TZSRunFrame::InnermostAt(uint32_t APosition) {
   // A region whose protected statements do not hold the position was left without passing its
   // end (cannot happen with compiled code); it is stale.
@@ -28,6 +44,7 @@ const TZSRunFrame::TOpenTry* TZSRunFrame::InnermostAt(uint32_t APosition) {
 }
 
 uint32_t TZSRunFrame::EnterTry(const TZSInstruction& ATry) {
+  const TUpdateOnExit update([this] { Update(); });
   const TZSTryRegion& region = Code.Regions[ATry.Extra];
   while (!FTries.empty() &&
          (FTries.back().Region == &region || !FTries.back().Region->InBody(ATry.Position))) {
@@ -38,6 +55,7 @@ uint32_t TZSRunFrame::EnterTry(const TZSInstruction& ATry) {
 }
 
 void TZSRunFrame::EnterFinally(const TZSInstruction& AFinally) {
+  const TUpdateOnExit update([this] { Update(); });
   if (!FTries.empty() && FTries.back().Region->FinallyIndex == Code.IndexOf(AFinally)) {
     FTries.pop_back();
   }
@@ -49,6 +67,7 @@ uint32_t TZSRunFrame::RunFinallyThen(const TOpenTry& ATry, TLeaving ALeaving) {
 }
 
 uint32_t TZSRunFrame::Jump(const TZSInstruction& AJump, uint32_t ATargetIndex, int64_t ATarget) {
+  const TUpdateOnExit update([this] { Update(); });
   if (!FLeaving.empty() && FLeaving.back().Region->LeaveIndex == Code.IndexOf(AJump)) {
     TLeaving leaving = std::move(FLeaving.back());
     FLeaving.pop_back();
@@ -66,6 +85,7 @@ uint32_t TZSRunFrame::Jump(const TZSInstruction& AJump, uint32_t ATargetIndex, i
 }
 
 uint32_t TZSRunFrame::Return(const TZSInstruction& AReturn) {
+  const TUpdateOnExit update([this] { Update(); });
   if (const TOpenTry* open = InnermostAt(AReturn.Position)) {
     const TOpenTry left = *open;
     FTries.pop_back();
@@ -88,6 +108,7 @@ uint32_t TZSRunFrame::ContinueLeaving(const TZSInstruction& ALeave, TLeaving ALe
 }
 
 uint32_t TZSRunFrame::HandleError(uint32_t AFailIndex, std::exception_ptr AError) {
+  const TUpdateOnExit update([this] { Update(); });
   const uint32_t position = Code.Instructions[AFailIndex].Position;
   // An error in a finally part that runs on the way out replaces what it ran for.
   while (!FLeaving.empty() && FLeaving.back().Region->InFinally(position)) FLeaving.pop_back();

@@ -19,7 +19,11 @@ class TZSRunFrame {
  public:
   TZSRunFrame(TZorbelScriptExecutor& AExecutor, TZorbelScriptContext& AContext,
               const TZSPreparedCode& ACode)
-      : Executor(AExecutor), Context(AContext), Code(ACode), FStack(AExecutor.Stack) {}
+      : Executor(AExecutor),
+        Context(AContext),
+        Code(ACode),
+        FStack(AExecutor.Stack),
+        FStackOffset(AContext.StackOffset) {}
   TZSRunFrame(const TZSRunFrame&) = delete;
   TZSRunFrame& operator=(const TZSRunFrame&) = delete;
 
@@ -45,7 +49,7 @@ class TZSRunFrame {
   }
   // The frame-relative slot AIndex; "invalid stack address: %d / %d" outside the stack.
   TZorbelScriptStackValue& Slot(int32_t AIndex) {
-    const int64_t position = int64_t{Context.StackOffset} + AIndex;
+    const int64_t position = int64_t{FStackOffset} + AIndex;
     if (position < 0 || position >= static_cast<int64_t>(FStack.size())) [[unlikely]] {
       InvalidAddress(position, FStack.size());
     }
@@ -62,7 +66,7 @@ class TZSRunFrame {
   }
   // The frame-relative slot AIndex, nullptr when it is outside the stack.
   TZorbelScriptStackValue* SlotOrNull(int32_t AIndex) {
-    const int64_t position = int64_t{Context.StackOffset} + AIndex;
+    const int64_t position = int64_t{FStackOffset} + AIndex;
     if (position < 0 || position >= static_cast<int64_t>(FStack.size())) return nullptr;
     return &FStack[static_cast<std::size_t>(position)];
   }
@@ -86,7 +90,7 @@ class TZSRunFrame {
   // The handlers of ZS_BC_TRY, ZS_BC_FINALLY, the jumps and ZS_BC_RETURN call these while a
   // protected block of this run is open; RunBlock calls HandleError for an error.
 
-  bool Protecting() const { return !FTries.empty() || !FLeaving.empty(); }
+  bool Protecting() const { return FProtecting; }
   // The jump instruction AJump taken: its target, by way of finally parts it leaves. A jump is a
   // safe point at which another thread waiting for the stack lock gets it.
   uint32_t TakeJump(const TZSInstruction& AJump) {
@@ -129,9 +133,14 @@ class TZSRunFrame {
   uint32_t RunFinallyThen(const TOpenTry& ATry, TLeaving ALeaving);
   uint32_t ContinueLeaving(const TZSInstruction& ALeave, TLeaving ALeaving);
 
+  // Keeps Protecting() up to date after the region lists changed.
+  void Update() { FProtecting = !FTries.empty() || !FLeaving.empty(); }
+
   std::vector<TZorbelScriptStackValue>& FStack;
+  const int32_t FStackOffset;  // the frame's, fixed while the block runs
   std::vector<TOpenTry> FTries;
   std::vector<TLeaving> FLeaving;
+  bool FProtecting = false;
 };
 
 }  // namespace Zorbel

@@ -6,20 +6,19 @@ namespace Zorbel {
 
 namespace {
 
-constexpr TTokenKindSet MemberListStart{ptCase,       ptClass,    ptConst,     ptConstructor,
-                                        ptDestructor, ptFunction, ptIdentifier, ptProcedure,
-                                        ptProperty,   ptSquareOpen, ptType,    ptVar};
-constexpr TTokenKindSet MethodOrPropertyStart{ptClass,     ptConst,   ptConstructor, ptDestructor,
-                                              ptFunction,  ptProcedure, ptProperty,  ptVar};
+constexpr TTokenKindSet MemberListStart{ptCase,       ptClass,      ptConst,      ptConstructor,
+                                        ptDestructor, ptFunction,   ptIdentifier, ptProcedure,
+                                        ptProperty,   ptSquareOpen, ptType,       ptVar};
+constexpr TTokenKindSet MethodOrPropertyStart{ptClass,    ptConst,     ptConstructor, ptDestructor,
+                                              ptFunction, ptProcedure, ptProperty,    ptVar};
 constexpr TTokenKindSet VisibilityWords{ptAutomated, ptPrivate,   ptProtected,
                                         ptPublic,    ptPublished, ptStrict};
 // The directive words that may follow a method heading inside a class.
 constexpr TTokenKindSet ClassMethodDirectiveWords{
-    ptAbstract, ptCdecl,    ptDeprecated, ptDispid,   ptDynamic,  ptFinal,      ptExperimental,
-    ptInline,   ptLibrary,  ptMessage,    ptOverload, ptOverride, ptPascal,     ptPlatform,
-    ptRegister, ptReintroduce, ptSafeCall, ptStatic,  ptStdcall,  ptVirtual};
-constexpr TTokenKindSet AccessWords{ptAdd,   ptRead,  ptReadonly,
-                                    ptRemove, ptWrite, ptWriteonly};
+    ptAbstract, ptCdecl,       ptDeprecated, ptDispid,   ptDynamic,  ptFinal,  ptExperimental,
+    ptInline,   ptLibrary,     ptMessage,    ptOverload, ptOverride, ptPascal, ptPlatform,
+    ptRegister, ptReintroduce, ptSafeCall,   ptStatic,   ptStdcall,  ptVirtual};
+constexpr TTokenKindSet AccessWords{ptAdd, ptRead, ptReadonly, ptRemove, ptWrite, ptWriteonly};
 constexpr TTokenKindSet StorageWords{ptDefault, ptNodefault, ptStored};
 
 // A visibility word directly followed by ':' or ',' names a field.

@@ -161,10 +161,9 @@ namespace {
 // What a typed constant that starts with '(' is, judged from the tokens up to the first ';'.
 enum class TParenthesisedConstant { Expression, Record, Array, Nothing };
 
-constexpr TTokenKindSet ConstantOperators{ptAnd,   ptMinus, ptOr,   ptPlus, ptShl,
-                                          ptShr,   ptSlash, ptStar, ptXor};
-constexpr TTokenKindSet StatementKeywords{ptBegin, ptCase,  ptElse, ptEnd,
-                                          ptIf,    ptWhile, ptWith};
+constexpr TTokenKindSet ConstantOperators{ptAnd, ptMinus, ptOr,   ptPlus, ptShl,
+                                          ptShr, ptSlash, ptStar, ptXor};
+constexpr TTokenKindSet StatementKeywords{ptBegin, ptCase, ptElse, ptEnd, ptIf, ptWhile, ptWith};
 
 // Scans with the look-ahead lexer from the token behind the opening '(': a ':' inside that bracket
 // makes a record constant, an operator behind the closing bracket a constant expression.
@@ -191,7 +190,8 @@ TParenthesisedConstant ClassifyParenthesisedConstant(TqpPasLex& ALexer) {
         if (depth == 1) return TParenthesisedConstant::Record;
         break;
       default:
-        if (depth == 0 && ConstantOperators.Contains(kind)) return TParenthesisedConstant::Expression;
+        if (depth == 0 && ConstantOperators.Contains(kind))
+          return TParenthesisedConstant::Expression;
         if (StatementKeywords.Contains(kind)) return TParenthesisedConstant::Array;
     }
   }

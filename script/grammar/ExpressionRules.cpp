@@ -8,11 +8,10 @@ namespace Zorbel {
 
 namespace {
 
-constexpr TTokenKindSet RelativeOperators{ptAs,    ptEqual, ptGreater,    ptGreaterEqual, ptIn,
-                                          ptIs,    ptLower, ptLowerEqual, ptNotEqual};
+constexpr TTokenKindSet RelativeOperators{ptAs, ptEqual, ptGreater,    ptGreaterEqual, ptIn,
+                                          ptIs, ptLower, ptLowerEqual, ptNotEqual};
 constexpr TTokenKindSet AdditiveOperators{ptMinus, ptOr, ptPlus, ptXor};
-constexpr TTokenKindSet MultiplicativeOperators{ptStar, ptSlash, ptAnd, ptDiv,
-                                                ptMod,  ptShl,   ptShr};
+constexpr TTokenKindSet MultiplicativeOperators{ptStar, ptSlash, ptAnd, ptDiv, ptMod, ptShl, ptShr};
 constexpr TTokenKindSet CharStringContinuation{ptAsciiChar, ptIdentifier, ptRoundOpen, ptString,
                                                ptStringConst};
 
@@ -342,8 +341,7 @@ void TqpSimplePasPar::VariableSelectors() {
   bool chained = false;
   // "Name<Args>" is a generic instantiation when the arguments parse up to a '>'; otherwise the
   // '<' is a comparison.
-  if (At(ptLower) &&
-      Speculate([](TqpSimplePasPar& ahead) { ahead.TypeArgs(); }) == ptGreater) {
+  if (At(ptLower) && Speculate([](TqpSimplePasPar& ahead) { ahead.TypeArgs(); }) == ptGreater) {
     NextToken();
     TypeArgs();
     Expected(ptGreater);

@@ -8,14 +8,13 @@ namespace {
 
 // Tokens that open a declaration section inside a block or an implementation section.
 constexpr TTokenKindSet DeclarationSectionStart{
-    ptClass,    ptConst,     ptConstructor, ptDestructor,      ptExports,
-    ptFunction, ptLabel,     ptProcedure,   ptResourcestring,  ptSquareOpen,
-    ptThreadvar, ptType,     ptVar};
+    ptClass,     ptConst,          ptConstructor, ptDestructor, ptExports, ptFunction, ptLabel,
+    ptProcedure, ptResourcestring, ptSquareOpen,  ptThreadvar,  ptType,    ptVar};
 
 // Tokens that open a declaration of a unit's interface section.
-constexpr TTokenKindSet InterfaceDeclarationStart{
-    ptConst,          ptExports,    ptFunction, ptProcedure, ptResourcestring,
-    ptSquareOpen,     ptThreadvar,  ptType,     ptVar};
+constexpr TTokenKindSet InterfaceDeclarationStart{ptConst,     ptExports,        ptFunction,
+                                                  ptProcedure, ptResourcestring, ptSquareOpen,
+                                                  ptThreadvar, ptType,           ptVar};
 
 }  // namespace
 

@@ -52,8 +52,8 @@ constexpr std::array<std::string_view, ParseErrorCount> ParseErrorNames{
     "vchInvalidIncludeFile"};
 
 // Tokens before which a missing ';' is accepted.
-constexpr TTokenKindSet SemicolonOptionalBefore{ptElse,         ptEnd,     ptExcept,    ptFinalization,
-                                                ptFinally,      ptRoundClose, ptUntil};
+constexpr TTokenKindSet SemicolonOptionalBefore{ptElse,    ptEnd,        ptExcept, ptFinalization,
+                                                ptFinally, ptRoundClose, ptUntil};
 
 std::string ExpectedMessage(std::string_view AKindName, std::string_view AFound) {
   return fmt::format("'{}' expected found '{}'", AKindName, AFound);
@@ -233,9 +233,8 @@ TptTokenKind TqpSimplePasPar::Speculate(void (*ARule)(TqpSimplePasPar& AAhead)) 
 bool TqpSimplePasPar::StartsSubrange() {
   // Only an operator, a selector or a call behind the name can carry an expression on to '..'.
   static constexpr TTokenKindSet continuesExpression{
-      ptPlus, ptMinus, ptStar,      ptSlash,      ptDiv,           ptMod,   ptAnd, ptOr,
-      ptXor,  ptShl,   ptShr,       ptAs,         ptRoundOpen,     ptPoint, ptSquareOpen,
-      ptPointerSymbol};
+      ptPlus, ptMinus, ptStar, ptSlash, ptDiv,       ptMod,   ptAnd,        ptOr,
+      ptXor,  ptShl,   ptShr,  ptAs,    ptRoundOpen, ptPoint, ptSquareOpen, ptPointerSymbol};
   const TptTokenKind next = PeekTokenID();
   if (!continuesExpression.Contains(next)) return next == ptDotDot;
   return Speculate([](TqpSimplePasPar& ahead) { ahead.SimpleExpression(); }) == ptDotDot;

@@ -11,9 +11,9 @@ constexpr TTokenKindSet ObjectMethodStart{ptConstructor, ptDestructor, ptFunctio
 constexpr TTokenKindSet ObjectVisibilityWords{ptPrivate, ptProtected, ptPublic};
 // The directive words that may follow a method heading inside an object type.
 constexpr TTokenKindSet ObjectMethodDirectiveWords{
-    ptAbstract, ptCdecl,   ptDeprecated, ptDynamic, ptExport,   ptExternal, ptFar,
-    ptInline,   ptLibrary, ptMessage,    ptNear,    ptOverload, ptPascal,   ptPlatform,
-    ptRegister, ptSafeCall, ptStatic,    ptStdcall, ptVirtual};
+    ptAbstract, ptCdecl,    ptDeprecated, ptDynamic, ptExport,   ptExternal, ptFar,
+    ptInline,   ptLibrary,  ptMessage,    ptNear,    ptOverload, ptPascal,   ptPlatform,
+    ptRegister, ptSafeCall, ptStatic,     ptStdcall, ptVirtual};
 constexpr TTokenKindSet ObjectAccessWords{ptRead, ptReadonly, ptWrite, ptWriteonly};
 constexpr TTokenKindSet ObjectStorageWords{ptDefault, ptNodefault, ptStored};
 

@@ -8,10 +8,10 @@ namespace {
 
 // Directive words that may follow the heading of a routine declaration.
 constexpr TTokenKindSet RoutineDirectives{
-    ptAbstract, ptAssembler, ptCdecl,     ptDeprecated, ptDynamic,  ptExport,   ptExternal,
-    ptFar,      ptExperimental, ptDelayed, ptForward,   ptInline,   ptLibrary,  ptLocal,
-    ptMessage,  ptNear,      ptOverload,  ptOverride,   ptPascal,   ptPlatform, ptRegister,
-    ptReintroduce, ptSafeCall, ptStatic,  ptStdcall,    ptVarargs,  ptVirtual};
+    ptAbstract,    ptAssembler,    ptCdecl,    ptDeprecated, ptDynamic, ptExport,   ptExternal,
+    ptFar,         ptExperimental, ptDelayed,  ptForward,    ptInline,  ptLibrary,  ptLocal,
+    ptMessage,     ptNear,         ptOverload, ptOverride,   ptPascal,  ptPlatform, ptRegister,
+    ptReintroduce, ptSafeCall,     ptStatic,   ptStdcall,    ptVarargs, ptVirtual};
 
 // Directive words that may follow an exported heading in a unit's interface.
 constexpr TTokenKindSet ExportedHeadingDirectives{

@@ -6,16 +6,16 @@ namespace Zorbel {
 namespace {
 
 constexpr TTokenKindSet StatementStart{
-    ptAddressOp, ptAsm,     ptBegin,     ptCase,       ptConst,      ptDoubleAddressOp,
-    ptExit,      ptFor,     ptGoto,      ptHalt,       ptIdentifier, ptIf,
-    ptInherited, ptInline,  ptIntegerConst, ptPointerSymbol, ptRaise, ptRepeat,
-    ptRoundOpen, ptSemiColon, ptString,  ptTry,        ptVar,        ptWhile,
-    ptWith};
+    ptAddressOp,       ptAsm,   ptBegin,     ptCase,      ptConst,
+    ptDoubleAddressOp, ptExit,  ptFor,       ptGoto,      ptHalt,
+    ptIdentifier,      ptIf,    ptInherited, ptInline,    ptIntegerConst,
+    ptPointerSymbol,   ptRaise, ptRepeat,    ptRoundOpen, ptSemiColon,
+    ptString,          ptTry,   ptVar,       ptWhile,     ptWith};
 
 // Tokens behind the first one that make a statement a designator with an optional assignment.
 constexpr TTokenKindSet SimpleStatementFollow{ptAssign, ptSemiColon, ptElse};
-constexpr TTokenKindSet DesignatorStart{ptAddressOp, ptDoubleAddressOp, ptIdentifier,
-                                        ptRoundOpen, ptString};
+constexpr TTokenKindSet DesignatorStart{ptAddressOp, ptDoubleAddressOp, ptIdentifier, ptRoundOpen,
+                                        ptString};
 constexpr TTokenKindSet RaiseExpressionStart{ptAddressOp, ptDoubleAddressOp, ptIdentifier,
                                              ptRoundOpen};
 

@@ -6,12 +6,12 @@ namespace Zorbel {
 
 namespace {
 
-constexpr TTokenKindSet OrdinalTypeWords{
-    ptBoolean,  ptByte,    ptByteBool, ptCardinal, ptChar,     ptDWORD,
-    ptInt64,    ptInteger, ptLongBool, ptLongint,  ptLongword, ptPChar,
-    ptShortint, ptSmallint, ptWideChar, ptWord,    ptWordBool};
-constexpr TTokenKindSet RealTypeWords{ptComp,  ptCurrency, ptDouble, ptExtended,
-                                      ptReal,  ptReal48,   ptSingle};
+constexpr TTokenKindSet OrdinalTypeWords{ptBoolean,  ptByte,    ptByteBool, ptCardinal, ptChar,
+                                         ptDWORD,    ptInt64,   ptInteger,  ptLongBool, ptLongint,
+                                         ptLongword, ptPChar,   ptShortint, ptSmallint, ptWideChar,
+                                         ptWord,     ptWordBool};
+constexpr TTokenKindSet RealTypeWords{ptComp, ptCurrency, ptDouble, ptExtended,
+                                      ptReal, ptReal48,   ptSingle};
 constexpr TTokenKindSet StringTypeWords{ptAnsiString, ptShortString, ptWideString};
 constexpr TTokenKindSet VariantTypeWords{ptOleVariant, ptVariant};
 
@@ -301,9 +301,9 @@ void TqpSimplePasPar::ProceduralType() {
   if (At(ptOf)) ProceduralDirectiveOf();
   // Directives may stand behind a ';', which otherwise ends the type declaration.
   static constexpr TTokenKindSet directives{
-      ptAbstract, ptCdecl,  ptDynamic, ptExport,   ptExternal, ptFar,         ptInline,
-      ptMessage,  ptNear,   ptOverload, ptOverride, ptPascal,  ptRegister,    ptReintroduce,
-      ptSafeCall, ptStatic, ptStdcall, ptVirtual};
+      ptAbstract, ptCdecl,       ptDynamic,  ptExport,   ptExternal, ptFar,
+      ptInline,   ptMessage,     ptNear,     ptOverload, ptOverride, ptPascal,
+      ptRegister, ptReintroduce, ptSafeCall, ptStatic,   ptStdcall,  ptVirtual};
   for (;;) {
     const bool behindSemicolon = At(ptSemiColon);
     if (behindSemicolon) FLexer->InitAhead();

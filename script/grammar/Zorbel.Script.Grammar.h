@@ -494,10 +494,10 @@ class TqpSimplePasPar : public Rtl::TObject {
   // Tokens that start a factor: a designator, a constant, a prefix operator, a bracket, a set or
   // an anonymous method.
   static constexpr TTokenKindSet FactorStart{
-      ptAddressOp, ptDoubleAddressOp, ptIdentifier, ptInherited, ptPointerSymbol,
-      ptStringConst, ptAsciiChar,    ptIntegerConst, ptFloat,    ptFunction,
-      ptProcedure, ptMinus,          ptNil,        ptNot,       ptPlus,
-      ptRoundOpen, ptSquareOpen,     ptString};
+      ptAddressOp,   ptDoubleAddressOp, ptIdentifier,   ptInherited, ptPointerSymbol,
+      ptStringConst, ptAsciiChar,       ptIntegerConst, ptFloat,     ptFunction,
+      ptProcedure,   ptMinus,           ptNil,          ptNot,       ptPlus,
+      ptRoundOpen,   ptSquareOpen,      ptString};
   bool At(TptTokenKind AKind) { return CurrentTokenID() == AKind; }
   bool AtEx(TptTokenKind AKind) { return CurrentExID() == AKind; }
   bool AtGen(TptTokenKind AKind) { return CurrentGenID() == AKind; }

@@ -19,9 +19,7 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32
 
 }  // namespace
 
-TqpBasePasLex::TqpBasePasLex() {
-  SetText(EmptyText());
-}
+TqpBasePasLex::TqpBasePasLex() { SetText(EmptyText()); }
 
 TqpBasePasLex::~TqpBasePasLex() = default;
 
@@ -190,9 +188,9 @@ void TqpBasePasLex::ClearDefines() {
 }
 
 void TqpBasePasLex::InitDefinesDefinedByCompiler() {
-  for (const char* name : {"VER350", "WIN64", "CPUX64", "CPU64BITS", "MSWINDOWS", "NATIVECODE",
-                           "CONDITIONALEXPRESSIONS", "UNICODE", "ASSEMBLER", "WEAKREF",
-                           "WEAKINTFREF"})
+  for (const char* name :
+       {"VER350", "WIN64", "CPUX64", "CPU64BITS", "MSWINDOWS", "NATIVECODE",
+        "CONDITIONALEXPRESSIONS", "UNICODE", "ASSEMBLER", "WEAKREF", "WEAKINTFREF"})
     AddDefine(name);
 }
 

@@ -91,24 +91,23 @@ TEST_P(Precedence, GroupsOperations) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, Precedence,
-    testing::Values(
-        TPrecedenceCase{"a := b + c * d", "(a := (b + (c * d)))"},
-        TPrecedenceCase{"a := b * c + d", "(a := ((b * c) + d))"},
-        TPrecedenceCase{"a := a - b - c", "(a := ((a - b) - c))"},
-        TPrecedenceCase{"a := b div c mod d", "(a := ((b div c) mod d))"},
-        TPrecedenceCase{"a := b = c = d", "(a := ((b = c) = d))"},
-        TPrecedenceCase{"a := b < c + d", "(a := (b < (c + d)))"},
-        TPrecedenceCase{"a := b or c and d", "(a := (b or (c and d)))"},
-        TPrecedenceCase{"a := b xor c shl 2", "(a := (b xor (c shl 2)))"},
-        TPrecedenceCase{"a := not b and c", "(a := ((not b) and c))"},
-        TPrecedenceCase{"a := -x.y", "(a := (-(x . y)))"},
-        TPrecedenceCase{"a := -b * c", "(a := ((-b) * c))"},
-        TPrecedenceCase{"a := b * (c + d) div e", "(a := ((b * (c + d)) div e))"},
-        TPrecedenceCase{"a := (x as T) + y", "(a := ((x as T) + y))"},
-        TPrecedenceCase{"a := x + y as T", "(a := ((x + y) as T))"},
-        TPrecedenceCase{"a := b is T = c", "(a := ((b is T) = c))"},
-        TPrecedenceCase{"a.b.c := 1", "(((a . b) . c) := 1)"},
-        TPrecedenceCase{"a := b <> c", "(a := (b <> c))"}));
+    testing::Values(TPrecedenceCase{"a := b + c * d", "(a := (b + (c * d)))"},
+                    TPrecedenceCase{"a := b * c + d", "(a := ((b * c) + d))"},
+                    TPrecedenceCase{"a := a - b - c", "(a := ((a - b) - c))"},
+                    TPrecedenceCase{"a := b div c mod d", "(a := ((b div c) mod d))"},
+                    TPrecedenceCase{"a := b = c = d", "(a := ((b = c) = d))"},
+                    TPrecedenceCase{"a := b < c + d", "(a := (b < (c + d)))"},
+                    TPrecedenceCase{"a := b or c and d", "(a := (b or (c and d)))"},
+                    TPrecedenceCase{"a := b xor c shl 2", "(a := (b xor (c shl 2)))"},
+                    TPrecedenceCase{"a := not b and c", "(a := ((not b) and c))"},
+                    TPrecedenceCase{"a := -x.y", "(a := (-(x . y)))"},
+                    TPrecedenceCase{"a := -b * c", "(a := ((-b) * c))"},
+                    TPrecedenceCase{"a := b * (c + d) div e", "(a := ((b * (c + d)) div e))"},
+                    TPrecedenceCase{"a := (x as T) + y", "(a := ((x as T) + y))"},
+                    TPrecedenceCase{"a := x + y as T", "(a := ((x + y) as T))"},
+                    TPrecedenceCase{"a := b is T = c", "(a := ((b is T) = c))"},
+                    TPrecedenceCase{"a.b.c := 1", "(((a . b) . c) := 1)"},
+                    TPrecedenceCase{"a := b <> c", "(a := (b <> c))"}));
 
 TEST(Precedence, AsEndsTheSimpleExpression) {
   TExpressionPrinter printer;

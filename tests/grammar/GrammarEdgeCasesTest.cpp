@@ -31,8 +31,7 @@ class TDeclarationCounter : public TqpSimplePasPar {
 
 TEST(Files, HeaderLessTextsPassOverTokensThatStartNothing) {
   TDeclarationCounter parser;
-  const Testing::TParseOutcome outcome =
-      Parse(parser, "x := 1; ) ] begin end. 'text' 42; y := 2;");
+  const Testing::TParseOutcome outcome = Parse(parser, "x := 1; ) ] begin end. 'text' 42; y := 2;");
   EXPECT_EQ(outcome.Problem, std::nullopt);
   EXPECT_TRUE(outcome.ReachedEnd);
   EXPECT_EQ(parser.Statements, 2);
@@ -108,8 +107,8 @@ TEST(Expressions, GenericInstantiationOrComparison) {
 TEST(Directives, UnsupportedDirectiveIsReportedOnceThenPassedOver) {
   TqpSimplePasPar parser;
   std::vector<std::string> messages;
-  parser.SetOnMessage([&messages](Rtl::TObject*, TMessageEventType type,
-                                  const std::string& text, std::int32_t x, std::int32_t y) {
+  parser.SetOnMessage([&messages](Rtl::TObject*, TMessageEventType type, const std::string& text,
+                                  std::int32_t x, std::int32_t y) {
     messages.push_back((type == meNotSupported ? "not supported " : "error ") +
                        Testing::Located(y, x, text));
   });
@@ -135,7 +134,8 @@ TEST(Directives, LongRunsOfDirectivesDoNotNestCalls) {
 
 TEST(Limits, DeepNestingEndsWithASyntaxError) {
   const int depth = 10000;
-  const std::string brackets = "x := " + std::string(depth, '(') + "1" + std::string(depth, ')') + ";";
+  const std::string brackets =
+      "x := " + std::string(depth, '(') + "1" + std::string(depth, ')') + ";";
   std::string blocks = "program P; ";
   for (int i = 0; i < depth; ++i) blocks += "begin ";
   const std::string minuses = "x := " + std::string(depth, '-') + "1;";
@@ -145,7 +145,8 @@ TEST(Limits, DeepNestingEndsWithASyntaxError) {
   for (int i = 0; i < depth; ++i) types += "array of ";
   std::string dots = "procedure ";
   for (int i = 0; i < depth; ++i) dots += "A.";
-  for (const std::string& source : {brackets, blocks, minuses, routines, types + "Integer;", dots}) {
+  for (const std::string& source :
+       {brackets, blocks, minuses, routines, types + "Integer;", dots}) {
     const Testing::TParseOutcome outcome = Parse(source);
     ASSERT_TRUE(outcome.Problem.has_value());
     EXPECT_NE(outcome.Problem->find("fatal: nesting deeper than 500 levels"), std::string::npos)

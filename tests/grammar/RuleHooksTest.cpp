@@ -15,10 +15,10 @@ class TRuleRecorder : public TqpSimplePasPar {
   std::vector<std::string> Trace;
 
  protected:
-#define ZORBEL_TRACE(Rule)                                                 \
-  void Rule() override {                                                   \
+#define ZORBEL_TRACE(Rule)                                                     \
+  void Rule() override {                                                       \
     Trace.push_back(std::string(#Rule) + " " + std::string(Lexer()->Token())); \
-    TqpSimplePasPar::Rule();                                               \
+    TqpSimplePasPar::Rule();                                                   \
   }
   ZORBEL_TRACE(ParseFile)
   ZORBEL_TRACE(ProgramFile)
@@ -53,40 +53,39 @@ TEST(RuleHooks, RunInGrammarOrder) {
   const Testing::TParseOutcome outcome =
       Testing::Parse(recorder, "program P;\nvar n: Integer;\nbegin\n  if n > 0 then n := 1\nend.");
   ASSERT_EQ(outcome.Problem, std::nullopt);
-  const std::vector<std::string> expected{
-      "ParseFile program",
-      "ProgramFile program",
-      "UnitName P",
-      "Semicolon ;",
-      "ProgramBlock var",
-      "Block var",
-      "DeclarationSections var",
-      "VarSection var",
-      "VarDeclaration n",
-      "TypeKind Integer",
-      "TypeId Integer",
-      "Semicolon ;",
-      "CompoundStatement begin",
-      "StatementList if",
-      "Statement if",
-      "IfStatement if",
-      "Expression n",
-      "Designator n",
-      "Identifier n",
-      "RelativeOperator >",
-      "Number 0",
-      "OperationDone then",
-      "ThenStatement then",
-      "Statement n",
-      "StatementExpression n",
-      "SimpleStatement n",
-      "Designator n",
-      "Identifier n",
-      "AssignOp :=",
-      "Expression 1",
-      "Number 1",
-      "OperationDone end",
-      "Semicolon end"};
+  const std::vector<std::string> expected{"ParseFile program",
+                                          "ProgramFile program",
+                                          "UnitName P",
+                                          "Semicolon ;",
+                                          "ProgramBlock var",
+                                          "Block var",
+                                          "DeclarationSections var",
+                                          "VarSection var",
+                                          "VarDeclaration n",
+                                          "TypeKind Integer",
+                                          "TypeId Integer",
+                                          "Semicolon ;",
+                                          "CompoundStatement begin",
+                                          "StatementList if",
+                                          "Statement if",
+                                          "IfStatement if",
+                                          "Expression n",
+                                          "Designator n",
+                                          "Identifier n",
+                                          "RelativeOperator >",
+                                          "Number 0",
+                                          "OperationDone then",
+                                          "ThenStatement then",
+                                          "Statement n",
+                                          "StatementExpression n",
+                                          "SimpleStatement n",
+                                          "Designator n",
+                                          "Identifier n",
+                                          "AssignOp :=",
+                                          "Expression 1",
+                                          "Number 1",
+                                          "OperationDone end",
+                                          "Semicolon end"};
   EXPECT_EQ(recorder.Trace, expected);
 }
 

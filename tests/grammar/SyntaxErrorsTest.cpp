@@ -36,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"program X; begin y := x:10; end.", "1:24 'SemiColon' expected found ':'"},
         TErrorCase{"program X; begin a := 1 b := 2 end.", "1:25 'SemiColon' expected found 'b'"},
         TErrorCase{"program X; begin try a; end; end.", "1:25 InvalidTryStatement found end"},
-        TErrorCase{"program X; begin for i = 1 to 2 do; end.",
-                   "1:24 InvalidForStatement found ="},
+        TErrorCase{"program X; begin for i = 1 to 2 do; end.", "1:24 InvalidForStatement found ="},
         TErrorCase{"program X; begin for i := 1 do a; end.", "1:29 InvalidForStatement found do"},
         TErrorCase{"program X; begin 5; end.", "1:18 InvalidLabeledStatement found 5"},
         TErrorCase{"program X; begin case x of 1: a 2: b end; end.",
@@ -57,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"program X; type T = packed Integer; begin end.",
                    "1:28 InvalidStructuredType found Integer"},
         TErrorCase{"program X; const A; begin end.", "1:19 InvalidConstantDeclaration found ;"},
-        TErrorCase{"program X; resourcestring S = 5; begin end.",
-                   "1:31 InvalidCharString found 5"},
+        TErrorCase{"program X; resourcestring S = 5; begin end.", "1:31 InvalidCharString found 5"},
         TErrorCase{"program X; label ; begin end.", "1:18 InvalidLabelId found ;"},
         TErrorCase{"program X; class X; begin end.",
                    "1:18 InvalidProcedureDeclarationSection found X"},
@@ -73,20 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"program X; procedure P(a Integer); begin end; begin end.",
                    "1:26 'Colon' expected found 'Integer'"},
         TErrorCase{"unit U; interface begin end.", "1:19 'Implementation' expected found 'begin'"},
-        TErrorCase{"unit U; interface implementation", "1:33 fatal: 'End' expected found 'end of file'"},
+        TErrorCase{"unit U; interface implementation",
+                   "1:33 fatal: 'End' expected found 'end of file'"},
         TErrorCase{"program X; begin end", "1:21 fatal: 'Point' expected found 'end of file'"},
         TErrorCase{"program X; begin", "1:17 fatal: 'End' expected found 'end of file'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Directives, SyntaxErrors,
-    testing::Values(
-        TErrorCase{"program X; begin {$R+} end.",
-                   "1:18 not supported: Currently not supported {$R+}"},
-        TErrorCase{"program X; begin\n  {$IFOPT R+} {$ENDIF} end.",
-                   "2:3 not supported: Currently not supported {$IFOPT R+}"},
-        // Directive events are called in skipped source too.
-        TErrorCase{"program X; {$IFDEF NO} {$R res.res} {$ENDIF} begin end.",
-                   "1:24 not supported: Currently not supported {$R res.res}"}));
+    testing::Values(TErrorCase{"program X; begin {$R+} end.",
+                               "1:18 not supported: Currently not supported {$R+}"},
+                    TErrorCase{"program X; begin\n  {$IFOPT R+} {$ENDIF} end.",
+                               "2:3 not supported: Currently not supported {$IFOPT R+}"},
+                    // Directive events are called in skipped source too.
+                    TErrorCase{"program X; {$IFDEF NO} {$R res.res} {$ENDIF} begin end.",
+                               "1:24 not supported: Currently not supported {$R res.res}"}));
 
 // Every named error, reported by the rule that owns it when that rule meets a wrong token.
 class TRuleProbe : public TqpSimplePasPar {
@@ -133,8 +131,8 @@ class TRuleProbe : public TqpSimplePasPar {
   // Runs ARule on the text and returns its first message.
   std::string Probe(void (TRuleProbe::*ARule)(), std::string_view ASource) {
     std::string message;
-    SetOnMessage([&message](Rtl::TObject*, TMessageEventType, const std::string& text,
-                            std::int32_t, std::int32_t) {
+    SetOnMessage([&message](Rtl::TObject*, TMessageEventType, const std::string& text, std::int32_t,
+                            std::int32_t) {
       if (message.empty()) message = text;
     });
     Lexer()->SetOrigin(ASource);
@@ -224,10 +222,9 @@ TEST(ErrorReporting, WithoutHandlerTheFirstErrorRaises) {
 TEST(ErrorReporting, AHandlerThatReturnsLetsParsingGoOn) {
   TqpSimplePasPar parser;
   std::vector<std::string> messages;
-  parser.SetOnMessage([&messages](Rtl::TObject*, TMessageEventType, const std::string& text,
-                                  std::int32_t x, std::int32_t y) {
-    messages.push_back(Testing::Located(y, x, text));
-  });
+  parser.SetOnMessage(
+      [&messages](Rtl::TObject*, TMessageEventType, const std::string& text, std::int32_t x,
+                  std::int32_t y) { messages.push_back(Testing::Located(y, x, text)); });
   parser.Run("", "program X; var a: ; b: Integer; begin x := ; y := 2 end.");
   EXPECT_EQ(messages, (std::vector<std::string>{"1:19 InvalidTypeKind found ;",
                                                 "1:44 'Identifier' expected found ';'"}));

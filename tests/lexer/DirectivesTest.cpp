@@ -11,9 +11,9 @@
 namespace Zorbel {
 namespace {
 
+using Testing::KeepJunk;
 using Testing::Scan;
 using Testing::TMessageLog;
-using Testing::KeepJunk;
 using TTokens = std::vector<std::string>;
 
 // The identifiers that survive conditional compilation, joined by blanks.
@@ -47,25 +47,24 @@ INSTANTIATE_TEST_SUITE_P(
         TConditionalCase{"{$IFNDEF FOO} x {$ELSE} y {$ENDIF}", {}, "x"},
         TConditionalCase{"(*$IFDEF FOO*) a (*$ELSE*) b (*$ENDIF*)", {}, "b"},
         // Nested blocks inside skipped source do not end the skipping early.
-        TConditionalCase{"{$IFDEF NO} a {$IFDEF NO2} b {$ELSE} c {$ENDIF} d {$ELSE} e {$ENDIF} f",
-                         {},
-                         "e f"},
-        TConditionalCase{"{$IFDEF NO} a {$IFDEF UNICODE} b {$ELSE} c {$ENDIF} d {$ENDIF} f", {},
-                         "f"},
-        TConditionalCase{"{$IFDEF UNICODE} a {$IFDEF NO} b {$ELSE} c {$ENDIF} d {$ENDIF} f", {},
-                         "a c d f"},
+        TConditionalCase{
+            "{$IFDEF NO} a {$IFDEF NO2} b {$ELSE} c {$ENDIF} d {$ELSE} e {$ENDIF} f", {}, "e f"},
+        TConditionalCase{
+            "{$IFDEF NO} a {$IFDEF UNICODE} b {$ELSE} c {$ENDIF} d {$ENDIF} f", {}, "f"},
+        TConditionalCase{
+            "{$IFDEF UNICODE} a {$IFDEF NO} b {$ELSE} c {$ENDIF} d {$ENDIF} f", {}, "a c d f"},
         TConditionalCase{"{$IFOPT R+} a {$ELSE} b {$ENDIF}", {}, "b"},
         TConditionalCase{"{$ELSE} a {$ENDIF} b", {}, "a b"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Defines, Conditionals,
-    testing::Values(
-        TConditionalCase{"{$DEFINE X} {$IFDEF x} a {$ENDIF}", {}, "a"},
-        TConditionalCase{"{$UNDEF unicode} {$IFDEF UNICODE} a {$ENDIF} b", {}, "b"},
-        // A DEFINE inside a skipped block defines nothing.
-        TConditionalCase{"{$IFDEF NO} {$DEFINE X} {$ENDIF} {$IFDEF X} a {$ENDIF} b", {}, "b"},
-        // Only one blank is passed over: a second one belongs to the symbol.
-        TConditionalCase{"{$DEFINE  X} {$IFDEF X} a {$ENDIF} b", {}, "b"}));
+    testing::Values(TConditionalCase{"{$DEFINE X} {$IFDEF x} a {$ENDIF}", {}, "a"},
+                    TConditionalCase{"{$UNDEF unicode} {$IFDEF UNICODE} a {$ENDIF} b", {}, "b"},
+                    // A DEFINE inside a skipped block defines nothing.
+                    TConditionalCase{
+                        "{$IFDEF NO} {$DEFINE X} {$ENDIF} {$IFDEF X} a {$ENDIF} b", {}, "b"},
+                    // Only one blank is passed over: a second one belongs to the symbol.
+                    TConditionalCase{"{$DEFINE  X} {$IFDEF X} a {$ENDIF} b", {}, "b"}));
 
 INSTANTIATE_TEST_SUITE_P(
     IfConditions, Conditionals,
@@ -83,20 +82,17 @@ INSTANTIATE_TEST_SUITE_P(
         TConditionalCase{"{$IF DEFINED(MSWINDOWS) AND NOT DEFINED(XYZ)} a {$ENDIF}", {}, "a"},
         TConditionalCase{"{$IF defined(A) or defined(B)} a {$ELSE} b {$ENDIF}", {"B"}, "a"},
         // Left to right without precedence: (A or B) and C.
-        TConditionalCase{"{$IF DEFINED(A) OR DEFINED(B) AND DEFINED(C)} a {$ELSE} b {$ENDIF}",
-                         {"A"},
-                         "b"},
+        TConditionalCase{
+            "{$IF DEFINED(A) OR DEFINED(B) AND DEFINED(C)} a {$ELSE} b {$ENDIF}", {"A"}, "b"},
         // A term without a connective replaces the result.
         TConditionalCase{"{$IF DEFINED(A) DEFINED(B)} a {$ELSE} b {$ENDIF}", {"A"}, "b"},
         TConditionalCase{"{$IF 1 = 1} a {$ELSE} b {$ENDIF}", {}, "b"},
-        TConditionalCase{"{$IF DEFINED(NO)} a {$ELSEIF DEFINED(UNICODE)} b {$ELSE} c {$ENDIF}",
-                         {},
-                         "b"},
-        TConditionalCase{"{$IF DEFINED(UNICODE)} a {$ELSEIF DEFINED(UNICODE)} b {$ELSE} c {$ENDIF}",
-                         {},
-                         "a"},
-        TConditionalCase{"{$IF DEFINED(NO)} a {$ELSEIF DEFINED(NO2)} b {$ELSE} c {$ENDIF}", {},
-                         "c"}));
+        TConditionalCase{
+            "{$IF DEFINED(NO)} a {$ELSEIF DEFINED(UNICODE)} b {$ELSE} c {$ENDIF}", {}, "b"},
+        TConditionalCase{
+            "{$IF DEFINED(UNICODE)} a {$ELSEIF DEFINED(UNICODE)} b {$ELSE} c {$ENDIF}", {}, "a"},
+        TConditionalCase{
+            "{$IF DEFINED(NO)} a {$ELSEIF DEFINED(NO2)} b {$ELSE} c {$ENDIF}", {}, "c"}));
 
 TEST(Directives, ParameterBehindNameAndSwitches) {
   struct TCase {
@@ -164,9 +160,9 @@ TEST(Defines, AddRemoveAndClear) {
   lexer.RemoveDefine("fOO");  // removes every entry equal ignoring case
   EXPECT_FALSE(lexer.IsDefined("Foo"));
   lexer.InitDefinesDefinedByCompiler();
-  for (const char* symbol : {"VER350", "WIN64", "CPUX64", "CPU64BITS", "MSWINDOWS", "NATIVECODE",
-                             "CONDITIONALEXPRESSIONS", "UNICODE", "ASSEMBLER", "WEAKREF",
-                             "WEAKINTFREF"})
+  for (const char* symbol :
+       {"VER350", "WIN64", "CPUX64", "CPU64BITS", "MSWINDOWS", "NATIVECODE",
+        "CONDITIONALEXPRESSIONS", "UNICODE", "ASSEMBLER", "WEAKREF", "WEAKINTFREF"})
     EXPECT_TRUE(lexer.IsDefined(symbol)) << symbol;
   lexer.SetOrigin("{$IFDEF NO} a");
   lexer.ClearDefines();
@@ -212,8 +208,8 @@ TEST(Includes, HandlerTextIsSplicedIn) {
 
 TEST(Includes, PositionsAndFileNameFollowTheIncludedText) {
   TqpBasePasLex lexer;
-  lexer.SetIncludeHandler(std::make_shared<TFileTable>(
-      std::map<std::string, std::string>{{"one.inc", "x\n  y"}}));
+  lexer.SetIncludeHandler(
+      std::make_shared<TFileTable>(std::map<std::string, std::string>{{"one.inc", "x\n  y"}}));
   lexer.SetOrigin("a\n {$I one.inc} b");
   std::vector<std::string> seen;
   for (; lexer.TokenID() != ptNull; lexer.NextNoJunk()) {
@@ -221,8 +217,8 @@ TEST(Includes, PositionsAndFileNameFollowTheIncludedText) {
     seen.push_back(std::string(lexer.Token()) + "@" + lexer.FileName() + ":" +
                    std::to_string(pos.Y) + ":" + std::to_string(pos.X));
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"a@:1:1", "x@one.inc:1:1", "y@one.inc:2:3",
-                                            "b@:2:15"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"a@:1:1", "x@one.inc:1:1", "y@one.inc:2:3", "b@:2:15"}));
 }
 
 TEST(Includes, SelfInclusionStopsAtTheDepthLimit) {
@@ -264,18 +260,17 @@ TEST(DirectiveEvents, FireAfterTheStateChange) {
   lexer.SetOnResourceDirect(record("resource"));
   Scan(lexer, "{$IFDEF NO}{$DEFINE A}{$R+}{$ELSE}{$R x.res}{$ENDIF}");
   // Directive kinds are junk anyway; the others show whether the source was being skipped.
-  EXPECT_EQ(events,
-            (std::vector<std::string>{"ifdef skipping", "define skipping", "comp skipping",
-                                      "else skipping", "resource", "endif skipping"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"ifdef skipping", "define skipping", "comp skipping",
+                                              "else skipping", "resource", "endif skipping"}));
 }
 
 TEST(DirectiveEvents, HandlersThatAdvanceSkipTheDirective) {
   TqpBasePasLex lexer;
   lexer.SetOnCompDirect([](TqpBasePasLex* sender) { sender->Next(); });
   lexer.SetOnDefineDirect([](TqpBasePasLex* sender) { sender->NextNoJunk(); });
-  EXPECT_EQ(Scan(lexer, "a {$R+}{$R-} b {$DEFINE X} c", KeepJunk),
-            (TTokens{"Identifier a", "Space  ", "Space  ", "Identifier b", "Space  ",
-                     "Identifier c"}));
+  EXPECT_EQ(
+      Scan(lexer, "a {$R+}{$R-} b {$DEFINE X} c", KeepJunk),
+      (TTokens{"Identifier a", "Space  ", "Space  ", "Identifier b", "Space  ", "Identifier c"}));
 }
 
 TEST(DirectiveEvents, LongRunsOfDirectivesKeepTheStackFlat) {

@@ -68,10 +68,10 @@ TEST(KeywordRecognition, ReservedWordsIgnoreCase) {
   // Same hash as another word is not enough: the length and the letters must match.
   EXPECT_EQ(Scan("begin1 beginx"),
             (std::vector<std::string>{"Identifier begin1", "Identifier beginx"}));
-  EXPECT_EQ(Scan("Resourcestring resourceSTRING Stringresource"),
-            (std::vector<std::string>{"Resourcestring Resourcestring",
-                                      "Resourcestring resourceSTRING",
-                                      "Identifier/Stringresource Stringresource"}));
+  EXPECT_EQ(
+      Scan("Resourcestring resourceSTRING Stringresource"),
+      (std::vector<std::string>{"Resourcestring Resourcestring", "Resourcestring resourceSTRING",
+                                "Identifier/Stringresource Stringresource"}));
 }
 
 TEST(KeywordRecognition, DirectiveWordsStayIdentifiers) {
@@ -80,11 +80,11 @@ TEST(KeywordRecognition, DirectiveWordsStayIdentifiers) {
                                       "Identifier/Integer INTEGER", "Identifier Int16",
                                       "Identifier Int3", "Identifier Int640"}));
   EXPECT_EQ(Scan("Break Continue Abort LOCAL experimental Safecall dword pchar runerror"),
-            (std::vector<std::string>{
-                "Identifier/Break Break", "Identifier/Continue Continue", "Identifier/Abort Abort",
-                "Identifier/Local LOCAL", "Identifier/Experimental experimental",
-                "Identifier/SafeCall Safecall", "Identifier/DWORD dword", "Identifier/PChar pchar",
-                "Identifier/RunError runerror"}));
+            (std::vector<std::string>{"Identifier/Break Break", "Identifier/Continue Continue",
+                                      "Identifier/Abort Abort", "Identifier/Local LOCAL",
+                                      "Identifier/Experimental experimental",
+                                      "Identifier/SafeCall Safecall", "Identifier/DWORD dword",
+                                      "Identifier/PChar pchar", "Identifier/RunError runerror"}));
 }
 
 TEST(KeywordRecognition, HaltExitAndInlineCarryBothKinds) {
@@ -110,8 +110,7 @@ TEST(KeywordRecognition, UnicodeLettersContinueIdentifiers) {
             (std::vector<std::string>{"Identifier Straße", "Identifier größe_1",
                                       "Identifier 日本語", "Identifier x٣"}));
   // A character above 127 that is neither a letter nor a digit is one unknown character.
-  EXPECT_EQ(Scan("a€b"),
-            (std::vector<std::string>{"Identifier a", "Unknown €", "Identifier b"}));
+  EXPECT_EQ(Scan("a€b"), (std::vector<std::string>{"Identifier a", "Unknown €", "Identifier b"}));
 }
 
 TEST(DirectiveNames, ClassifyTheNameBehindTheDollarSign) {

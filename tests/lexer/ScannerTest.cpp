@@ -8,9 +8,9 @@
 namespace Zorbel {
 namespace {
 
+using Testing::KeepJunk;
 using Testing::Scan;
 using Testing::TMessageLog;
-using Testing::KeepJunk;
 using TTokens = std::vector<std::string>;
 
 struct TScanCase {
@@ -29,8 +29,7 @@ TEST_P(ScannerTable, ProducesTheTokens) {
 INSTANTIATE_TEST_SUITE_P(
     Operators, ScannerTable,
     testing::Values(
-        TScanCase{"x:=1.5e3;",
-                  {"Identifier x", "Assign :=", "Float 1.5e3", "SemiColon ;"}},
+        TScanCase{"x:=1.5e3;", {"Identifier x", "Assign :=", "Float 1.5e3", "SemiColon ;"}},
         TScanCase{"a:b", {"Identifier a", "Colon :", "Identifier b"}},
         TScanCase{"(.i.)", {"SquareOpen (.", "Identifier i", "SquareClose .)"}},
         TScanCase{"[]()", {"SquareOpen [", "SquareClose ]", "RoundOpen (", "RoundClose )"}},
@@ -38,11 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Lower <", "Space  ", "LowerEqual <=", "Space  ", "NotEqual <>", "Space  ",
                    "Greater >", "Space  ", "GreaterEqual >=", "Space  ", "Equal ="}},
         TScanCase{"+-*/,.", {"Plus +", "Minus -", "Star *", "Slash /", "Comma ,", "Point ."}},
-        TScanCase{"@x @@p", {"AddressOp @", "Identifier x", "Space  ", "DoubleAddressOp @@",
-                             "Identifier p"}},
-        TScanCase{"!%?\\`~\"",
-                  {"Symbol !", "Symbol %", "Symbol ?", "Symbol \\", "Symbol `", "Symbol ~",
-                   "Symbol \""}},
+        TScanCase{"@x @@p",
+                  {"AddressOp @", "Identifier x", "Space  ", "DoubleAddressOp @@", "Identifier p"}},
+        TScanCase{
+            "!%?\\`~\"",
+            {"Symbol !", "Symbol %", "Symbol ?", "Symbol \\", "Symbol `", "Symbol ~", "Symbol \""}},
         TScanCase{"p^.x", {"Identifier p", "PointerSymbol ^", "Point .", "Identifier x"}},
         TScanCase{"^M;^Ma", {"AsciiChar ^M", "SemiColon ;", "PointerSymbol ^", "Identifier Ma"}},
         TScanCase{"&begin &&x1", {"Identifier &begin", "Space  ", "Identifier &&x1"}},
@@ -54,23 +53,18 @@ INSTANTIATE_TEST_SUITE_P(
                     TScanCase{"1.5..2", {"Float 1.5", "DotDot ..", "IntegerConst 2"}},
                     TScanCase{"1E5 1e5", {"IntegerConst 1E5", "Space  ", "IntegerConst 1e5"}},
                     TScanCase{"1.5e-3", {"Float 1.5e", "Minus -", "IntegerConst 3"}},
-                    TScanCase{"1.2.3", {"Float 1.2.3"}},
-                    TScanCase{"12.", {"Float 12."}},
+                    TScanCase{"1.2.3", {"Float 1.2.3"}}, TScanCase{"12.", {"Float 12."}},
                     TScanCase{"$FFa0 $ $g",
                               {"IntegerConst $FFa0", "Space  ", "IntegerConst $", "Space  ",
                                "IntegerConst $", "Identifier g"}},
-                    TScanCase{"#65#$41#",
-                              {"AsciiChar #65", "AsciiChar #$41", "AsciiChar #"}}));
+                    TScanCase{"#65#$41#", {"AsciiChar #65", "AsciiChar #$41", "AsciiChar #"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, ScannerTable,
     testing::Values(TScanCase{"'it''s'", {"StringConst 'it''s'"}},
-                    TScanCase{"'a'", {"AsciiChar 'a'"}},
-                    TScanCase{"'é'", {"AsciiChar 'é'"}},
-                    TScanCase{"''''", {"StringConst ''''"}},
-                    TScanCase{"''", {"StringConst ''"}},
-                    TScanCase{"'ab'#13'c'",
-                              {"StringConst 'ab'", "AsciiChar #13", "AsciiChar 'c'"}},
+                    TScanCase{"'a'", {"AsciiChar 'a'"}}, TScanCase{"'é'", {"AsciiChar 'é'"}},
+                    TScanCase{"''''", {"StringConst ''''"}}, TScanCase{"''", {"StringConst ''"}},
+                    TScanCase{"'ab'#13'c'", {"StringConst 'ab'", "AsciiChar #13", "AsciiChar 'c'"}},
                     TScanCase{"'abc\nx", {"StringConst 'abc", "CRLF \n", "Identifier x"}},
                     TScanCase{"'abc''\r\nx", {"StringConst 'abc''", "CRLF \r\n", "Identifier x"}},
                     TScanCase{"'abc", {"StringConst 'abc"}}));
@@ -80,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TScanCase{"{ a\n b }x", {"BorComment { a\n b }", "Identifier x"}},
         TScanCase{"(* a *) (**)", {"AnsiComment (* a *)", "Space  ", "AnsiComment (**)"}},
-        TScanCase{"(* } *)", {"AnsiComment (* } *)"}},
-        TScanCase{"{ (* }", {"BorComment { (* }"}},
+        TScanCase{"(* } *)", {"AnsiComment (* } *)"}}, TScanCase{"{ (* }", {"BorComment { (* }"}},
         TScanCase{"(*)", {"AnsiComment (*)"}},
         TScanCase{"// note\r\nx", {"SlashesComment // note", "CRLF \r\n", "Identifier x"}},
         TScanCase{"a\rb", {"Identifier a", "CRLF \r", "Identifier b"}},
@@ -89,13 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     BadCharacters, ScannerTable,
-    testing::Values(
-        TScanCase{"a|b}", {"Identifier a", "Unknown |", "Identifier b", "Error }"}},
-        TScanCase{"\x7f", {"Unknown \x7f"}},
-        TScanCase{"x\xff\xfe", {"Identifier x", "Unknown \xff", "Unknown \xfe"}},
-        TScanCase{"\xe2\x82", {"Unknown \xe2\x82"}},
-        TScanCase{"\xc2\xa0x", {"Unknown \xc2\xa0", "Identifier x"}},
-        TScanCase{std::string("a\0b", 3), {"Identifier a", std::string("Unknown \0", 9), "Identifier b"}}));
+    testing::Values(TScanCase{"a|b}", {"Identifier a", "Unknown |", "Identifier b", "Error }"}},
+                    TScanCase{"\x7f", {"Unknown \x7f"}},
+                    TScanCase{"x\xff\xfe", {"Identifier x", "Unknown \xff", "Unknown \xfe"}},
+                    TScanCase{"\xe2\x82", {"Unknown \xe2\x82"}},
+                    TScanCase{"\xc2\xa0x", {"Unknown \xc2\xa0", "Identifier x"}},
+                    TScanCase{std::string("a\0b", 3),
+                              {"Identifier a", std::string("Unknown \0", 9), "Identifier b"}}));
 
 TEST(Scanner, NullRepeatsAtTheEnd) {
   TqpBasePasLex lexer;
@@ -126,8 +119,7 @@ TEST(Scanner, ReportsBadInputAtItsPosition) {
   TMessageLog log;
   log.Attach(lexer);
   Scan(lexer, "a |\n 'x\n}", KeepJunk);
-  EXPECT_EQ(log.Lines, (std::vector<std::string>{"1:3 Unknown Character",
-                                                 "2:2 Unterminated string",
+  EXPECT_EQ(log.Lines, (std::vector<std::string>{"1:3 Unknown Character", "2:2 Unterminated string",
                                                  "3:1 Illegal character"}));
 }
 
