@@ -61,6 +61,7 @@ void TZorbelScriptExecutor::CheckProgramStructure() const {
 void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   TZSStackLockGuard lock(FStackLock);
   FHalted = false;
+  FTerminateRequested = false;
   FContext = TZorbelScriptContext::Create(this, nullptr);
   auto release = [this] {
     FContext._Program = nullptr;
@@ -88,6 +89,7 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
 Rtl::TValue TZorbelScriptExecutor::Eval(Rtl::TStream& AByteCode) {
   TZSStackLockGuard lock(FStackLock);
   FHalted = false;
+  FTerminateRequested = false;
   FContext = TZorbelScriptContext::Create(this, nullptr);
   Rtl::TValue result;
   try {
@@ -137,6 +139,7 @@ void TZorbelScriptExecutor::RunBlock(TZorbelScriptContext& AContext, TZSCode& AB
 
 void TZorbelScriptExecutor::RunPrepared(TZorbelScriptContext& AContext,
                                         const TZSPreparedCode& ACode) {
+  if (TerminateRequested()) FHalted = true;
   if (FHalted) return;
   TZSRunFrame run(*this, AContext, ACode);
   const TZSInstruction* const instructions = ACode.Instructions.data();

@@ -17,6 +17,13 @@ using TBinary = TValue (*)(const TValue&, const TValue&);
 using THolds = bool (*)(int32_t);
 
 // ---- Fused handlers ------------------------------------------------------------------------------
+//
+// Each handler tries a fast path for Int32, Int64 and Double values that neither allocates nor
+// calls out; everything else goes to its slow path, kept out of line so that the fast path stays
+// small.
+
+#define ZORBEL_INLINE [[gnu::always_inline]] inline
+#define ZORBEL_COLD [[gnu::noinline, gnu::cold]]
 
 struct TOperands {
   const TValue* Left;
@@ -24,7 +31,7 @@ struct TOperands {
 };
 
 // The two operands; false when a slot is outside the stack.
-bool Fetch(TZSRunFrame& ARun, const TZSFusion& AFusion, TOperands& AOperands) {
+ZORBEL_INLINE bool Fetch(TZSRunFrame& ARun, const TZSFusion& AFusion, TOperands& AOperands) {
   AOperands.Right = AFusion.RightConstant;
   if (AOperands.Right == nullptr) {
     const TZorbelScriptStackValue* slot = ARun.SlotOrNull(AFusion.RightIndex);
@@ -40,11 +47,17 @@ bool Fetch(TZSRunFrame& ARun, const TZSFusion& AFusion, TOperands& AOperands) {
   return true;
 }
 
-const TZSFusion& FusionOf(TZSRunFrame&, const TZSInstruction& AInstr) { return *AInstr.Fusion; }
+ZORBEL_INLINE bool IsIntegerType(const Rtl::TTypeInfo* AType) {
+  return AType == &Rtl::TypeInfo_Int64 || AType == &Rtl::TypeInfo_Integer;
+}
 
-// Arithmetic of the fast paths on Int32, Int64 and Double operands, exactly as the value
-// operations compute it (integers wrap; a float result must be finite, else the general path
-// raises the fault).
+// An Int32 or Int64 value as 64 bits.
+ZORBEL_INLINE int64_t IntegerOf(const TValue& AValue) {
+  return AValue.TypeInfo() == &Rtl::TypeInfo_Int64 ? AValue.AsInt64() : AValue.AsInteger();
+}
+
+// Arithmetic of the fast paths, exactly as the value operations compute it: integers wrap; a
+// float result must be finite, else the slow path raises the fault.
 struct TNoKernel {
   static constexpr bool Exists = false;
   static int64_t Integer(int64_t, int64_t) { return 0; }
@@ -74,56 +87,50 @@ struct TMultiplyKernel {
 
 // True when a value of the kind's own type stored into the slot stays as it is: the slot
 // belongs to no variable, or to one of that value kind.
-bool StoresUnchanged(const TZorbelScriptStackValue& ASlot, TZSByteCode AKind) {
+ZORBEL_INLINE bool StoresUnchanged(const TZorbelScriptStackValue& ASlot, TZSByteCode AKind) {
   return ASlot.Ref == nullptr || ASlot.Ref->Kind() != zsVar ||
          static_cast<const TZSVar*>(ASlot.Ref)->TypeKind == AKind;
 }
 
 // Where a value of an inline type keeps its data, relative to the value: what
 // GetReferenceToRawData answers for such a value, the same for every value.
-std::ptrdiff_t InlineDataOffset() {
-  static const std::ptrdiff_t offset = [] {
-    TValue probe = TValue::From(int64_t{0});
-    return static_cast<const char*>(probe.GetReferenceToRawData()) -
-           reinterpret_cast<const char*>(&probe);
-  }();
-  return offset;
+std::ptrdiff_t ComputeInlineDataOffset() {
+  TValue probe = TValue::From(int64_t{0});
+  return static_cast<const char*>(probe.GetReferenceToRawData()) -
+         reinterpret_cast<const char*>(&probe);
 }
+const std::ptrdiff_t InlineDataOffset = ComputeInlineDataOffset();
 
 // Writes the C++ value over a value of its own inline type, without a temporary value.
 template <typename T>
-void Overwrite(Rtl::TValue& AValue, T AData) {
-  std::memcpy(reinterpret_cast<char*>(&AValue) + InlineDataOffset(), &AData, sizeof(T));
+ZORBEL_INLINE void Overwrite(Rtl::TValue& AValue, T AData) {
+  std::memcpy(reinterpret_cast<char*>(&AValue) + InlineDataOffset, &AData, sizeof(T));
 }
 
 // Stores KERNEL(left, right) into the slot in place when operands, slot value and slot variable
 // are all of one of the fast kinds; false otherwise.
 template <typename TKernel>
-bool StoreInPlace(const TValue& ALeft, const TValue& ARight, TZorbelScriptStackValue& ATarget) {
+ZORBEL_INLINE bool StoreInPlace(const TValue& ALeft, const TValue& ARight,
+                                TZorbelScriptStackValue& ATarget) {
   if constexpr (!TKernel::Exists) {
     return false;
   } else {
     const Rtl::TTypeInfo* left = ALeft.TypeInfo();
     const Rtl::TTypeInfo* right = ARight.TypeInfo();
     const Rtl::TTypeInfo* target = ATarget.Value.TypeInfo();
-    const bool leftInt64 = left == &Rtl::TypeInfo_Int64;
-    const bool rightInt64 = right == &Rtl::TypeInfo_Int64;
-    const bool leftInteger = leftInt64 || left == &Rtl::TypeInfo_Integer;
-    const bool rightInteger = rightInt64 || right == &Rtl::TypeInfo_Integer;
-    if (leftInteger && rightInteger) {
-      const int64_t x = leftInt64 ? ALeft.AsInt64() : ALeft.AsInteger();
-      const int64_t y = rightInt64 ? ARight.AsInt64() : ARight.AsInteger();
-      if (leftInt64 || rightInt64) {
+    if (IsIntegerType(left) && IsIntegerType(right)) {
+      const int64_t result = TKernel::Integer(IntegerOf(ALeft), IntegerOf(ARight));
+      if (left == &Rtl::TypeInfo_Int64 || right == &Rtl::TypeInfo_Int64) {
         if (target != &Rtl::TypeInfo_Int64 || !StoresUnchanged(ATarget, ZS_BC_ORD_8BYTE)) {
           return false;
         }
-        Overwrite(ATarget.Value, TKernel::Integer(x, y));
+        Overwrite(ATarget.Value, result);
         return true;
       }
       if (target != &Rtl::TypeInfo_Integer || !StoresUnchanged(ATarget, ZS_BC_ORD_4BYTE)) {
         return false;
       }
-      Overwrite(ATarget.Value, static_cast<int32_t>(TKernel::Integer(x, y)));
+      Overwrite(ATarget.Value, static_cast<int32_t>(result));
       return true;
     }
     if (left == &Rtl::TypeInfo_Double && right == &Rtl::TypeInfo_Double &&
@@ -139,23 +146,35 @@ bool StoreInPlace(const TValue& ALeft, const TValue& ARight, TZorbelScriptStackV
 
 template <TBinary AOperation>
 uint32_t DoOperate(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  const TZSFusion& fusion = FusionOf(ARun, AInstr);
+  const TZSFusion& fusion = *AInstr.Fusion;
   TOperands operands;
   if (!Fetch(ARun, fusion, operands)) return fusion.Plain(ARun, AInstr);
   ARun.Push(nullptr, AOperation(*operands.Left, *operands.Right));
   return fusion.After;
 }
 
-template <TBinary AOperation, typename TKernel>
-uint32_t DoOperateStore(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  const TZSFusion& fusion = FusionOf(ARun, AInstr);
+template <TBinary AOperation>
+ZORBEL_COLD uint32_t OperateStoreSlow(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TZSFusion& fusion = *AInstr.Fusion;
   TOperands operands;
   TZorbelScriptStackValue* target = ARun.SlotOrNull(fusion.StoreIndex);
   if (target == nullptr || !Fetch(ARun, fusion, operands)) return fusion.Plain(ARun, AInstr);
-  if (!StoreInPlace<TKernel>(*operands.Left, *operands.Right, *target)) {
-    TZSRunFrame::Store(*target, AOperation(*operands.Left, *operands.Right));
-  }
+  TZSRunFrame::Store(*target, AOperation(*operands.Left, *operands.Right));
   return fusion.After;
+}
+
+template <TBinary AOperation, typename TKernel>
+uint32_t DoOperateStore(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TZSFusion& fusion = *AInstr.Fusion;
+  TOperands operands;
+  TZorbelScriptStackValue* target = ARun.SlotOrNull(fusion.StoreIndex);
+  if (target != nullptr && Fetch(ARun, fusion, operands) &&
+      StoreInPlace<TKernel>(*operands.Left, *operands.Right, *target)) {
+    // A fused instruction behind it runs at once (a loop's back jump after its body).
+    if (const TZSInstruction* next = fusion.Chained) return next->Handler(ARun, *next);
+    return fusion.After;
+  }
+  return OperateStoreSlow<AOperation>(ARun, AInstr);
 }
 
 template <THolds AHolds>
@@ -165,8 +184,8 @@ TValue Comparison(const TValue& ALeft, const TValue& ARight) {
 
 // ZS_BC_JUMP_ON_ZERO jumps when the comparison does not hold, ZS_BC_JUMP_ON_NOTZERO when it does.
 template <THolds AHolds, bool AOnZero>
-uint32_t DoCompareJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  const TZSFusion& fusion = FusionOf(ARun, AInstr);
+ZORBEL_COLD uint32_t CompareJumpSlow(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TZSFusion& fusion = *AInstr.Fusion;
   TOperands operands;
   if (!Fetch(ARun, fusion, operands)) return fusion.Plain(ARun, AInstr);
   const bool holds = AHolds(TValueUtils::Compare(*operands.Left, *operands.Right));
@@ -174,24 +193,114 @@ uint32_t DoCompareJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   return ARun.TakeJump(*fusion.Jump);
 }
 
+template <THolds AHolds, bool AOnZero>
+uint32_t DoCompareJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TZSFusion& fusion = *AInstr.Fusion;
+  TOperands operands;
+  if (Fetch(ARun, fusion, operands) && IsIntegerType(operands.Left->TypeInfo()) &&
+      IsIntegerType(operands.Right->TypeInfo())) {
+    const bool holds = AHolds(
+        TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
+    if (holds == AOnZero) return fusion.After;
+    if (ARun.IsPlainJump()) return fusion.Jump->TargetIndex;
+  }
+  return CompareJumpSlow<AHolds, AOnZero>(ARun, AInstr);
+}
+
 // The step adds or subtracts the Integer 1 and is not cast to the variable's value kind.
 template <bool AIncrement>
-uint32_t DoStepJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  const TZSFusion& fusion = FusionOf(ARun, AInstr);
+ZORBEL_COLD uint32_t StepJumpSlow(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TZSFusion& fusion = *AInstr.Fusion;
   TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
   if (AInstr.Kind != 0 || slot == nullptr) return fusion.Plain(ARun, AInstr);
-  using TKernel = std::conditional_t<AIncrement, TAddKernel, TSubtractKernel>;
-  const Rtl::TTypeInfo* type = slot->Value.TypeInfo();
-  if (type == &Rtl::TypeInfo_Int64) {
-    Overwrite(slot->Value, TKernel::Integer(slot->Value.AsInt64(), 1));
-  } else if (type == &Rtl::TypeInfo_Integer) {
-    Overwrite(slot->Value, static_cast<int32_t>(TKernel::Integer(slot->Value.AsInteger(), 1)));
-  } else {
-    static const TValue one = TValue::From(int32_t{1});
-    slot->Value = AIncrement ? TValueUtils::Add(slot->Value, one)
-                             : TValueUtils::Subtract(slot->Value, one);
-  }
+  static const TValue one = TValue::From(int32_t{1});
+  slot->Value = AIncrement ? TValueUtils::Add(slot->Value, one)
+                           : TValueUtils::Subtract(slot->Value, one);
   return ARun.TakeJump(*fusion.Jump);
+}
+
+template <bool AIncrement>
+uint32_t DoStepJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  using TKernel = std::conditional_t<AIncrement, TAddKernel, TSubtractKernel>;
+  TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
+  if (AInstr.Kind == 0 && slot != nullptr && ARun.IsPlainJump()) {
+    const Rtl::TTypeInfo* type = slot->Value.TypeInfo();
+    if (type == &Rtl::TypeInfo_Int64) {
+      Overwrite(slot->Value, TKernel::Integer(slot->Value.AsInt64(), 1));
+      return AInstr.Fusion->Jump->TargetIndex;
+    }
+    if (type == &Rtl::TypeInfo_Integer) {
+      Overwrite(slot->Value, static_cast<int32_t>(TKernel::Integer(slot->Value.AsInteger(), 1)));
+      return AInstr.Fusion->Jump->TargetIndex;
+    }
+  }
+  return StepJumpSlow<AIncrement>(ARun, AInstr);
+}
+
+// The condition at the target of a loop's back jump, run in place of the jump: the index it
+// goes on with, or that of the condition itself when its fast path does not apply.
+template <THolds AHolds, bool AOnZero>
+ZORBEL_INLINE uint32_t RunCondition(TZSRunFrame& ARun, const TZSInstruction& ACondition,
+                                    uint32_t AConditionIndex) {
+  const TZSFusion& fusion = *ACondition.Fusion;
+  TOperands operands;
+  if (Fetch(ARun, fusion, operands) && IsIntegerType(operands.Left->TypeInfo()) &&
+      IsIntegerType(operands.Right->TypeInfo())) {
+    const bool holds = AHolds(
+        TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
+    if (holds == AOnZero) return fusion.After;
+    if (ARun.IsPlainJump()) return fusion.Jump->TargetIndex;
+  }
+  return AConditionIndex;
+}
+
+// A loop's back jump (ZS_BC_JUMP, or the step of a for loop and its jump) whose target is a fused
+// comparison that branches: the jump and the condition in one.
+template <int AStep, THolds AHolds, bool AOnZero>
+uint32_t DoLoopBack(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TZSFusion& fusion = *AInstr.Fusion;
+  if constexpr (AStep == 0) {
+    if (!ARun.IsPlainJump()) return ARun.TakeJump(AInstr);
+  } else {
+    using TKernel = std::conditional_t<(AStep > 0), TAddKernel, TSubtractKernel>;
+    TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
+    if (AInstr.Kind != 0 || slot == nullptr || !ARun.IsPlainJump()) {
+      return StepJumpSlow<(AStep > 0)>(ARun, AInstr);
+    }
+    const Rtl::TTypeInfo* type = slot->Value.TypeInfo();
+    if (type == &Rtl::TypeInfo_Int64) {
+      Overwrite(slot->Value, TKernel::Integer(slot->Value.AsInt64(), 1));
+    } else if (type == &Rtl::TypeInfo_Integer) {
+      Overwrite(slot->Value, static_cast<int32_t>(TKernel::Integer(slot->Value.AsInteger(), 1)));
+    } else {
+      return StepJumpSlow<(AStep > 0)>(ARun, AInstr);
+    }
+  }
+  return RunCondition<AHolds, AOnZero>(ARun, *fusion.Condition, fusion.Jump->TargetIndex);
+}
+
+template <int AStep, THolds AHolds>
+TZSHandler LoopBackFor(bool AOnZero) {
+  return AOnZero ? DoLoopBack<AStep, AHolds, true> : DoLoopBack<AStep, AHolds, false>;
+}
+
+template <int AStep>
+TZSHandler LoopBackHandler(TZSByteCode AComparison, bool AOnZero) {
+  using namespace Comparisons;
+  switch (AComparison) {
+    case ZS_BC_LT:
+      return LoopBackFor<AStep, Less>(AOnZero);
+    case ZS_BC_LEQ:
+      return LoopBackFor<AStep, LessOrEqual>(AOnZero);
+    case ZS_BC_GT:
+      return LoopBackFor<AStep, Greater>(AOnZero);
+    case ZS_BC_GEQ:
+      return LoopBackFor<AStep, GreaterOrEqual>(AOnZero);
+    case ZS_BC_EQ:
+      return LoopBackFor<AStep, Equal>(AOnZero);
+    default:
+      return LoopBackFor<AStep, NotEqual>(AOnZero);
+  }
 }
 
 // ---- Finding sequences ---------------------------------------------------------------------------
@@ -254,8 +363,22 @@ class TFuser {
   void Run() {
     // Fusions are pointed at: the list must not move while it is filled.
     FCode.Fusions.reserve(FCode.Instructions.size());
+    for (TZSInstruction& instr : FCode.Instructions) FuseOperation(instr);
+    // Back jumps look at the conditions fused above.
     for (TZSInstruction& instr : FCode.Instructions) {
-      if (!FuseOperation(instr)) FuseStep(instr);
+      if (!FuseStep(instr)) FuseBackJump(instr);
+    }
+    ChainStoresToBackJumps();
+  }
+
+  // A store whose next instruction is a fused back jump runs it directly.
+  void ChainStoresToBackJumps() {
+    for (TZSFusion& fusion : FCode.Fusions) {
+      if (!fusion.Stores || fusion.After >= FCode.Instructions.size()) {
+        continue;
+      }
+      const TZSInstruction& next = FCode.Instructions[fusion.After];
+      if (next.Fusion != nullptr && next.Fusion->Condition != nullptr) fusion.Chained = &next;
     }
   }
 
@@ -310,14 +433,15 @@ class TFuser {
     if (const TZSInstruction* consumer = Joinable(*operation)) {
       if (consumer->Opcode == ZS_BC_SET_STACKVALUE) {
         handler = handlers.Store;
+        fusion.Stores = true;
         fusion.StoreIndex = consumer->A;
         fusion.After = consumer->Next;
-      } else if (consumer->Opcode == ZS_BC_JUMP_ON_ZERO && handlers.JumpOnZero != nullptr) {
-        handler = handlers.JumpOnZero;
-        fusion.Jump = consumer;
-        fusion.After = consumer->Next;
-      } else if (consumer->Opcode == ZS_BC_JUMP_ON_NOTZERO && handlers.JumpOnNotZero != nullptr) {
-        handler = handlers.JumpOnNotZero;
+      } else if ((consumer->Opcode == ZS_BC_JUMP_ON_ZERO ||
+                  consumer->Opcode == ZS_BC_JUMP_ON_NOTZERO) &&
+                 handlers.JumpOnZero != nullptr) {
+        fusion.OnZero = consumer->Opcode == ZS_BC_JUMP_ON_ZERO;
+        handler = fusion.OnZero ? handlers.JumpOnZero : handlers.JumpOnNotZero;
+        fusion.Comparison = operation->Opcode;
         fusion.Jump = consumer;
         fusion.After = consumer->Next;
       }
@@ -326,14 +450,45 @@ class TFuser {
     return true;
   }
 
+  // The fused comparison that branches at a jump's target, or nullptr.
+  const TZSInstruction* ConditionAt(const TZSInstruction& AJump) const {
+    if (AJump.TargetIndex >= FCode.Instructions.size()) return nullptr;
+    const TZSInstruction& target = FCode.Instructions[AJump.TargetIndex];
+    if (target.Fusion == nullptr || target.Fusion->Comparison == ZS_BC_NONE) return nullptr;
+    return &target;
+  }
+
   // INC/DEC; JUMP
-  void FuseStep(TZSInstruction& AFirst) {
-    if (!IsPlain(AFirst) || (AFirst.Opcode != ZS_BC_INC && AFirst.Opcode != ZS_BC_DEC)) return;
+  bool FuseStep(TZSInstruction& AFirst) {
+    if (!IsPlain(AFirst) || (AFirst.Opcode != ZS_BC_INC && AFirst.Opcode != ZS_BC_DEC)) {
+      return false;
+    }
     const TZSInstruction* jump = Joinable(AFirst);
-    if (jump == nullptr || jump->Opcode != ZS_BC_JUMP) return;
+    if (jump == nullptr || jump->Opcode != ZS_BC_JUMP) return false;
+    const bool increment = AFirst.Opcode == ZS_BC_INC;
     TZSFusion fusion;
     fusion.Jump = jump;
-    Fuse(AFirst, AFirst.Opcode == ZS_BC_INC ? DoStepJump<true> : DoStepJump<false>, fusion);
+    TZSHandler handler = increment ? DoStepJump<true> : DoStepJump<false>;
+    if (const TZSInstruction* condition = ConditionAt(*jump)) {
+      const TZSFusion& tested = *condition->Fusion;
+      fusion.Condition = condition;
+      handler = increment ? LoopBackHandler<1>(tested.Comparison, tested.OnZero)
+                          : LoopBackHandler<-1>(tested.Comparison, tested.OnZero);
+    }
+    Fuse(AFirst, handler, fusion);
+    return true;
+  }
+
+  // A JUMP back to a fused comparison that branches.
+  void FuseBackJump(TZSInstruction& AJump) {
+    if (!IsPlain(AJump) || AJump.Opcode != ZS_BC_JUMP) return;
+    const TZSInstruction* condition = ConditionAt(AJump);
+    if (condition == nullptr) return;
+    TZSFusion fusion;
+    fusion.Jump = &AJump;
+    fusion.Condition = condition;
+    Fuse(AJump, LoopBackHandler<0>(condition->Fusion->Comparison, condition->Fusion->OnZero),
+         fusion);
   }
 
   TZSPreparedCode& FCode;

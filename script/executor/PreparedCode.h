@@ -75,9 +75,17 @@ struct TZSFusion {
   int32_t RightIndex = 0;
   const Rtl::TValue* LeftConstant = nullptr;
   int32_t LeftIndex = 0;
-  int32_t StoreIndex = 0;                 // the frame slot a result is stored into
+  bool Stores = false;      // the result is stored ...
+  int32_t StoreIndex = 0;   // ... into this frame slot
   const TZSInstruction* Jump = nullptr;  // the jump that ends the sequence
   uint32_t After = 0;                     // the instruction behind the sequence
+  // A comparison that branches: its operator and whether it jumps on zero.
+  TZSByteCode Comparison = ZS_BC_NONE;
+  bool OnZero = false;
+  // A loop's back jump: the fused comparison at its target, which it runs in place.
+  const TZSInstruction* Condition = nullptr;
+  // A fused instruction that follows a store and runs right after it.
+  const TZSInstruction* Chained = nullptr;
 };
 
 struct TZSPreparedCode : TZSCodeCache {

@@ -93,8 +93,17 @@ class TZSRunFrame {
   bool Protecting() const { return FProtecting; }
   // The jump instruction AJump taken: its target, by way of finally parts it leaves. A jump is a
   // safe point at which another thread waiting for the stack lock gets it.
+  // True when a jump is only a change of place: no protected block to leave, no other thread
+  // waiting for the stack lock, no request to terminate.
+  bool IsPlainJump() const {
+    return !FProtecting && !Executor.FStackLock.HasWaiting() && !Executor.TerminateRequested();
+  }
   uint32_t TakeJump(const TZSInstruction& AJump) {
     StackLock().YieldToWaiting();
+    if (Executor.TerminateRequested()) [[unlikely]] {
+      Halt();
+      return TZSPreparedCode::End;
+    }
     if (Protecting()) [[unlikely]] return Jump(AJump, AJump.TargetIndex, AJump.Target);
     return AJump.TargetIndex;
   }

@@ -38,6 +38,8 @@ class TZSStackLock {
     return FOwner.load(std::memory_order_relaxed) == CurrentThread();
   }
 
+  bool HasWaiting() const { return FWaiting.load(std::memory_order_relaxed) != 0; }
+
   // A safe point of the owning thread: lets a waiting thread take the lock, then takes it back.
   void YieldToWaiting() {
     if (FWaiting.load(std::memory_order_relaxed) != 0) [[unlikely]] HandOver();

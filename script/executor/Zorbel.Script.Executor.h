@@ -140,6 +140,10 @@ class TZorbelScriptExecutor : public Rtl::TObject {
 
   // Set by a halt; cleared by the next Run or Eval.
   bool Halted() const { return FHalted; }
+  // Asks the running code to stop as a halt would, at its next jump or call; safe from any
+  // thread (a host's stop button, a watchdog). The next Run or Eval clears the request.
+  void Terminate() { FTerminateRequested.store(true, std::memory_order_relaxed); }
+  bool TerminateRequested() const { return FTerminateRequested.load(std::memory_order_relaxed); }
   // The program read by Run and kept alive, if any.
   PZSProgram Program() const { return FPrg.get(); }
   PZSUnit ProgramUnit() const { return FUnit; }
@@ -185,6 +189,7 @@ class TZorbelScriptExecutor : public Rtl::TObject {
   mutable TZSStackLock FStackLock;
   bool FHalted = false;
   bool FReturned = false;
+  std::atomic<bool> FTerminateRequested{false};
   std::array<TZSHandler, ZS_BC_MAX_HANDLER + 1> FByteCodes{};
   std::unique_ptr<TZSProgram> FPrg;
   PZSUnit FUnit = nullptr;

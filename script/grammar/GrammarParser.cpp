@@ -87,6 +87,9 @@ TqpSimplePasPar::TqpSimplePasPar(TqpSimplePasPar* AOwner)
 TqpSimplePasPar::~TqpSimplePasPar() = default;
 
 void TqpSimplePasPar::Run(const std::string&, std::string_view ASource) {
+  FInRound = 0;
+  FTokensRead = 0;
+  FSpeculativeTokensRead = 0;
   FLexer->SetOrigin(ASource);
   ParseFile();
 }

@@ -77,6 +77,12 @@ void TqpBasePasLex::NextNoSpace() {
 // asks for is done before the rest of the steps that were pending when the directive was met.
 void TqpBasePasLex::Advance(std::initializer_list<TStep> ASteps) {
   const std::size_t base = FSteps.size();
+  // An event handler that raises abandons the steps still pending.
+  struct TUnwind {
+    std::vector<TStep>& Steps;
+    std::size_t Base;
+    ~TUnwind() { Steps.resize(Base); }
+  } unwind{FSteps, base};
   FSteps.insert(FSteps.end(), std::rbegin(ASteps), std::rend(ASteps));
   while (FSteps.size() > base) {
     const TStep step = FSteps.back();

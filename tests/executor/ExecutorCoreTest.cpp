@@ -2,6 +2,9 @@
 // across blocks, keep-alive and Call, the call-depth limit, the stack address check, the dumps.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "rtl/DebugLog.h"
 #include "tests/executor/ExecutorSupport.h"
 
@@ -200,6 +203,33 @@ TEST_F(ExecutorCore, HeapCounterLimit) {
   EXPECT_EQ(Executor.HeapSize(), 100u) << "the addition stays counted";
   Executor.DecHeapSize(100);
   EXPECT_EQ(Executor.HeapSize(), 0u);
+}
+
+TEST_F(ExecutorCore, TerminateStopsAnEndlessLoopFromAnotherThread) {
+  const auto image = ImageOf(*ProgramWithMain(TAssembler().JumpTo(ZS_BC_JUMP, 0).Bytes()));
+  std::thread runner([&] { Executor.Run(*StreamOf(image)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Executor.Terminate();
+  runner.join();
+  EXPECT_TRUE(Executor.Halted());
+}
+
+TEST_F(ExecutorCore, AnotherThreadHoldsTheStackLockAtTheNextSafePoint) {
+  // An endless loop that changes the stack: push, pop, jump back.
+  const auto image =
+      ImageOf(*ProgramWithMain(TAssembler().PushInt32(1).Op(ZS_BC_POP).JumpTo(ZS_BC_JUMP, 0).Bytes()));
+  std::thread runner([&] { Executor.Run(*StreamOf(image)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int round = 0; round < 3; ++round) {
+    Executor.Lock();
+    const int32_t before = StackCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(StackCount(), before) << "nothing moves while the lock is held";
+    EXPECT_EQ(before, 0) << "the lock comes between whole instructions";
+    Executor.Unlock();
+  }
+  Executor.Terminate();
+  runner.join();
 }
 
 class DebugLogCapture {
