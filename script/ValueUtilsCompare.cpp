@@ -13,8 +13,10 @@ int32_t Same(bool AEqual) { return AEqual ? 0 : 1; }
 
 int64_t Address(const void* APointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(APointer)); }
 
-// The address of a text value's characters.
-const void* TextAddress(const TValue& AValue) { return AValue.AsString().data(); }
+// The address of a string value's characters (characters have none of their own).
+const void* TextAddress(const TValue& AValue) {
+  return AValue.TypeInfo() == &Rtl::TypeInfo_String ? AValue.StringRef().data() : nullptr;
+}
 
 int32_t CompareIntegerTo(int32_t X, const TValue& V2) {
   switch (KindOf(V2)) {

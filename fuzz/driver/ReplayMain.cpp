@@ -1,4 +1,4 @@
-// Replays a fuzz target without libFuzzer: every file of the seed folder, then a fixed number
+// Replays a fuzz target without libFuzzer: every file of the seed folders, then a fixed number
 // of deterministic mutations of those seeds (bit flips, truncations, splices, random bytes).
 // Used as a regular test so that every build exercises the fuzz entry points.
 #include <cstdint>
@@ -17,8 +17,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-std::vector<Bytes> LoadSeeds(const std::filesystem::path& folder) {
-  std::vector<Bytes> seeds;
+void LoadSeeds(const std::filesystem::path& folder, std::vector<Bytes>& seeds) {
   if (std::filesystem::is_directory(folder)) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       if (!entry.is_regular_file()) continue;
@@ -26,8 +25,6 @@ std::vector<Bytes> LoadSeeds(const std::filesystem::path& folder) {
       seeds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
   }
-  if (seeds.empty()) seeds.emplace_back();
-  return seeds;
 }
 
 Bytes Mutate(const std::vector<Bytes>& seeds, std::mt19937& rng) {
@@ -79,11 +76,17 @@ Bytes Mutate(const std::vector<Bytes>& seeds, std::mt19937& rng) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s SEED_FOLDER [MUTATIONS]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s SEED_FOLDER... [MUTATIONS]\n", argv[0]);
     return 2;
   }
-  const auto seeds = LoadSeeds(argv[1]);
-  const long mutations = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 1000;
+  // The last argument is the number of mutations when it is a number.
+  char* end = nullptr;
+  long mutations = std::strtol(argv[argc - 1], &end, 10);
+  const bool counted = argc > 2 && *end == '\0';
+  if (!counted) mutations = 1000;
+  std::vector<Bytes> seeds;
+  for (int i = 1; i < (counted ? argc - 1 : argc); ++i) LoadSeeds(argv[i], seeds);
+  if (seeds.empty()) seeds.emplace_back();
   for (const Bytes& seed : seeds) LLVMFuzzerTestOneInput(seed.data(), seed.size());
   std::mt19937 rng(20261213);
   for (long i = 0; i < mutations; ++i) {

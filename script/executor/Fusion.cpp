@@ -393,7 +393,8 @@ class TFuser {
   }
 
   static bool IsPlain(const TZSInstruction& AInstr) {
-    return AInstr.Extra < 0 && AInstr.Handler == StandardHandlers()[AInstr.Opcode];
+    return AInstr.Extra < 0 && AInstr.Opcode <= ZS_BC_MAX_HANDLER &&
+           AInstr.Handler == StandardHandlers()[AInstr.Opcode];
   }
 
   static bool IsOperand(const TZSInstruction& AInstr) {
