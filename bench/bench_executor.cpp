@@ -1,13 +1,14 @@
 // The executor against Lua 5.4 on the same loop:
 //   for i := 1 to 10000000 do sum := sum + i
 // with Int64 locals, as the exact instruction sequence the compiler lays down for it, run as a
-// procedure called from the main block. BM_ExecutorVersusLua reports the time ratio
-// executor / Lua (counter "executor/lua").
+// procedure called from the main block. Both sides are timed in CPU time (the Lua script reports
+// its own os.clock), so other load on the machine does not tilt the comparison;
+// BM_ExecutorVersusLua reports the ratio executor / Lua (counter "executor/lua").
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,18 +96,24 @@ std::vector<uint8_t> LoopImage() {
   return {stream.Memory(), stream.Memory() + stream.Size()};
 }
 
-// Runs the image once; seconds.
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Runs the image once (reading it included); CPU seconds.
 double RunExecutor(const std::vector<uint8_t>& AImage, benchmark::State& AState) {
   TZorbelScriptExecutor executor;
   Rtl::TMemoryStream stream;
   stream.WriteBuffer(AImage.data(), static_cast<int64_t>(AImage.size()));
-  const auto started = std::chrono::steady_clock::now();
+  const double started = ThreadCpuSeconds();
   executor.Run(stream);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+  const double elapsed = ThreadCpuSeconds() - started;
   if (executor.Context()->PopStackValue().Value.AsInt64() != ExpectedSum) {
     AState.SkipWithError("wrong sum");
   }
-  return elapsed.count();
+  return elapsed;
 }
 
 // Runs the Lua script once; the loop's own time in seconds, or a negative number when Lua 5.4

@@ -35,9 +35,8 @@ class TWatchdog {
     for (;;) {
       FChanged.wait(lock, [this] { return FExecutor != nullptr; });
       const uint64_t generation = FGeneration;
-      const bool changed = FChanged.wait_for(lock, std::chrono::milliseconds(20), [&] {
-        return FGeneration != generation;
-      });
+      const bool changed = FChanged.wait_for(lock, std::chrono::milliseconds(20),
+                                             [&] { return FGeneration != generation; });
       if (!changed) FExecutor->Terminate();
     }
   }

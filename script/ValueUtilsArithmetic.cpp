@@ -141,7 +141,8 @@ Rtl::TValue TValueUtils::AddGeneral(const TValue& V1, const TValue& V2) {
     if (IsNumberRow(kind)) return NumberRow(Addition, V1, V2);
     switch (kind) {
       case TKind::Boolean:
-        if (KindOf(V2) == TKind::Text) return TextResult(BooleanText(V1.AsBoolean()) + V2.AsString());
+        if (KindOf(V2) == TKind::Text)
+          return TextResult(BooleanText(V1.AsBoolean()) + V2.AsString());
         if (KindOf(V2) == TKind::Boolean) {
           return BooleanOrdinalResult((V1.AsBoolean() ? 1 : 0) + (V2.AsBoolean() ? 1 : 0));
         }
@@ -270,8 +271,8 @@ Rtl::TValue TValueUtils::Negate(const TValue& V) {
         return Int64Result(WrapSubtract(0, V.AsInt64()));
       case TKind::Float:
         // The sign bit flips, also for zero and NaN.
-        return DoubleResult(std::bit_cast<double>(std::bit_cast<uint64_t>(V.AsFloat()) ^
-                                                  (uint64_t{1} << 63)));
+        return DoubleResult(
+            std::bit_cast<double>(std::bit_cast<uint64_t>(V.AsFloat()) ^ (uint64_t{1} << 63)));
       case TKind::Boolean:
         return BooleanResult(!V.AsBoolean());
       case TKind::Text:

@@ -21,8 +21,8 @@ bool IsNarrowIntegerKind(TZSByteCode AKind) {
 }
 
 [[noreturn]] void RefuseCast(std::string_view ASource, TZSByteCode AKind) {
-  throw EZorbelScriptRuntimeError(fmt::format("failed to cast - invalid types {} > {}", ASource,
-                                              ValueKindName(AKind)));
+  throw EZorbelScriptRuntimeError(
+      fmt::format("failed to cast - invalid types {} > {}", ASource, ValueKindName(AKind)));
 }
 
 // An ordinal cut to the width and signedness of an integer kind.

@@ -11,7 +11,9 @@ using namespace ValueOps;
 // 0 when equal, else 1: the kinds that only tell "same" or "different".
 int32_t Same(bool AEqual) { return AEqual ? 0 : 1; }
 
-int64_t Address(const void* APointer) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(APointer)); }
+int64_t Address(const void* APointer) {
+  return static_cast<int64_t>(reinterpret_cast<intptr_t>(APointer));
+}
 
 // The address of a string value's characters (characters have none of their own).
 const void* TextAddress(const TValue& AValue) {

@@ -129,7 +129,8 @@ Rtl::TValue TValueUtils::ReadAtIndex(const TValue& AContainer, const TValue& AIn
   return Guarded("TValueUtils.ReadAtIndex failed: ", [&]() -> TValue {
     CheckContainer(AContainer);
     const std::size_t index = IndexOf(AIndex, ContainerLength(AContainer));
-    if (KindOf(AContainer) == TKind::Text) return TextResult(TextSlice(AContainer.AsString(), index, 1));
+    if (KindOf(AContainer) == TKind::Text)
+      return TextResult(TextSlice(AContainer.AsString(), index, 1));
     return AContainer.GetArrayElement(index);
   });
 }

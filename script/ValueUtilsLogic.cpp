@@ -16,7 +16,8 @@ TValue BoolOperation(TBoolOp AOp, const TValue& V1, const TValue& V2) {
   // One prefix for all three.
   return Guarded("TValueUtils.BoolAnd failed: ", [&]() -> TValue {
     const TKind kind = KindOf(V1);
-    if (kind == TKind::Wrapped) return BoolOperation(AOp, TValueUtils::Unwrap(V1), TValueUtils::Unwrap(V2));
+    if (kind == TKind::Wrapped)
+      return BoolOperation(AOp, TValueUtils::Unwrap(V1), TValueUtils::Unwrap(V2));
     if (kind != TKind::Boolean) RefuseArgument1();
     if (KindOf(V2) != TKind::Boolean) RefuseArgument2();
     const bool x = V1.AsBoolean();
@@ -57,7 +58,8 @@ const char* BitPrefix(TBitOp AOp) {
 TValue BitOperation(TBitOp AOp, const TValue& V1, const TValue& V2) {
   return Guarded(BitPrefix(AOp), [&]() -> TValue {
     const TKind kind = KindOf(V1);
-    if (kind == TKind::Wrapped) return BitOperation(AOp, TValueUtils::Unwrap(V1), TValueUtils::Unwrap(V2));
+    if (kind == TKind::Wrapped)
+      return BitOperation(AOp, TValueUtils::Unwrap(V1), TValueUtils::Unwrap(V2));
     if (kind != TKind::Integer && kind != TKind::Int64 && kind != TKind::Boolean &&
         kind != TKind::Float) {
       RefuseArgument1();
@@ -71,7 +73,8 @@ TValue BitOperation(TBitOp AOp, const TValue& V1, const TValue& V2) {
         return DoubleResult(
             std::bit_cast<double>(Apply(AOp, std::bit_cast<uint64_t>(V1.AsFloat()), y)));
       case TKind::Int64:
-        return Int64Result(static_cast<int64_t>(Apply(AOp, static_cast<uint64_t>(V1.AsInt64()), y)));
+        return Int64Result(
+            static_cast<int64_t>(Apply(AOp, static_cast<uint64_t>(V1.AsInt64()), y)));
       default: {
         const int64_t x = kind == TKind::Integer ? V1.AsInteger() : (V1.AsBoolean() ? 1 : 0);
         const auto result = static_cast<int64_t>(Apply(AOp, static_cast<uint64_t>(x), y));

@@ -35,7 +35,8 @@ const TZSSymbolID* DeclaredTypeOf(PZSSymbolID ARef) {
 TValue ObjectToNativeClass(const TValue& V, const TZSClass& ATarget) {
   Rtl::TObject* object = V.AsObject();
   if (object == nullptr) return V;
-  const Rtl::TClass target = ATarget.NativeType != nullptr ? ATarget.NativeType->AsClass() : nullptr;
+  const Rtl::TClass target =
+      ATarget.NativeType != nullptr ? ATarget.NativeType->AsClass() : nullptr;
   const Rtl::TClass objectClass = Rtl::TTypeRegistry::Instance().ClassOf(*object);
   if (target == objectClass) return V;
   // The test runs this way round: the target derives from the object's class.

@@ -212,7 +212,10 @@ void TXmlTreeParser::parseAttribute(TQv_XmlNode& pNode) {
   TQv_XmlNode* attribute = nullptr;
   try {
     if (name.Namespace == "xmlns") {
-      if (dynamic_cast<TQv_XmlElement*>(&pNode) == nullptr) {
+      // Only an ordinary element declares a prefix: a declaration or stylesheet instruction
+      // holds what follows it only in the tree, not in the text, so a prefix it declared would
+      // be in scope for elements that the written text leaves without one.
+      if (pNode.Kind() != qvDefault || dynamic_cast<TQv_XmlElement*>(&pNode) == nullptr) {
         fScanner.fail("namespace declaration not allowed for node \"{}\"",
                       pNode.getQualifiedName());
       }

@@ -1,12 +1,12 @@
-#include <array>
-
 #include "script/bytecode/ByteCodes.h"
+
+#include <array>
 
 namespace Zorbel {
 namespace {
 
 struct TByteCodeInfo {
-  std::string_view Name;  // empty for an unassigned code
+  std::string_view Name;      // empty for an unassigned code
   std::string_view KindName;  // empty when the code is no value kind
   TZSOperandLayout Operands = TZSOperandLayout::None;
 };

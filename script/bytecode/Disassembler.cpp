@@ -43,8 +43,8 @@ std::string SetText(Rtl::TSmallSet<TEnum> ASet, const std::string_view (&ANames)
   return text;
 }
 
-constexpr std::string_view VariableFlagNames[] = {"",    "var", "const", "local", "param",
-                                                  "fld", "prop", "in",   "out",   "native"};
+constexpr std::string_view VariableFlagNames[] = {"",    "var",  "const", "local", "param",
+                                                  "fld", "prop", "in",    "out",   "native"};
 constexpr std::string_view MethodFlagNames[] = {"", "construct", "destruct", "native", "static"};
 constexpr std::string_view DirectiveNames[] = {"", "virtual", "overload", "override"};
 
@@ -80,15 +80,16 @@ std::string TypeMemberName(const TZSProgram& AProgram, int32_t AUnit, int32_t AT
   switch (type->Kind()) {
     case zsClass: {
       const auto& cls = static_cast<const TZSClass&>(*type);
-      member = field ? MemberName(cls.Fields, AMember)
-                     : method ? MemberName(cls.Methods, AMember) : MemberName(cls.Properties, AMember);
+      member = field    ? MemberName(cls.Fields, AMember)
+               : method ? MemberName(cls.Methods, AMember)
+                        : MemberName(cls.Properties, AMember);
       break;
     }
     case zsStruct: {
       const auto& record = static_cast<const TZSStruct&>(*type);
-      member = field ? MemberName(record.Fields, AMember)
-                     : method ? MemberName(record.Methods, AMember)
-                              : MemberName(record.Properties, AMember);
+      member = field    ? MemberName(record.Fields, AMember)
+               : method ? MemberName(record.Methods, AMember)
+                        : MemberName(record.Properties, AMember);
       break;
     }
     case zsIntf: {
@@ -111,9 +112,7 @@ std::string UnitSymbolName(const TZSProgram& AProgram, int32_t AUnit, int32_t AS
 std::string OperandText(const TZSDecodedInstruction& AInstr, std::size_t ASize,
                         const TZSProgram* AProgram) {
   using enum TZSOperandLayout;
-  const auto named = [&](const std::string& AName) {
-    return AProgram != nullptr ? "  (" + AName + ")" : std::string();
-  };
+  const auto named = [](const std::string& AName) { return "  (" + AName + ")"; };
   switch (AInstr.Layout) {
     case None:
       return {};
@@ -129,7 +128,7 @@ std::string OperandText(const TZSDecodedInstruction& AInstr, std::size_t ASize,
       return fmt::format("kind {}, slot {}", AInstr.Kind, AInstr.A);
     case UnitType:
       return fmt::format("unit {}, type {}", AInstr.A, AInstr.B) +
-             (AProgram ? named(UnitSymbolName(*AProgram, AInstr.A, AInstr.B)) : "");
+             (AProgram != nullptr ? named(UnitSymbolName(*AProgram, AInstr.A, AInstr.B)) : "");
     case KindUnitTypeMember: {
       constexpr std::string_view kinds[] = {"routine", "class method", "struct method",
                                             "interface method"};
@@ -294,8 +293,8 @@ class TListing {
   }
 
   void Interface(int ADepth, const TZSInterface& AIntf) {
-    Line(ADepth, TypeHead(AIntf, "interface") + "  ancestor " + AIntf.Ancestor.GetNameStr() +
-                     "  " + Rtl::GUIDToString(AIntf.GUID));
+    Line(ADepth, TypeHead(AIntf, "interface") + "  ancestor " + AIntf.Ancestor.GetNameStr() + "  " +
+                     Rtl::GUIDToString(AIntf.GUID));
     Interfaces(ADepth + 2, AIntf.Interfaces);
     Members(ADepth + 2, AIntf);
   }
@@ -321,8 +320,7 @@ std::string DisassembleCode(std::span<const uint8_t> ACode, std::string_view AIn
                             const TZSProgram* AProgram) {
   std::string text;
   for (std::size_t position = 0; position < ACode.size();) {
-    const TZSDecodedInstruction instr =
-        DecodeInstruction(ACode, static_cast<uint32_t>(position));
+    const TZSDecodedInstruction instr = DecodeInstruction(ACode, static_cast<uint32_t>(position));
     std::string operands = OperandText(instr, ACode.size(), AProgram);
     if (!instr.Error.empty() && !instr.Refused) operands = "<" + instr.Error + ">";
     const std::string name = ByteCodeName(instr.Opcode) == "?"
@@ -333,8 +331,8 @@ std::string DisassembleCode(std::span<const uint8_t> ACode, std::string_view AIn
     text += '\n';
     if (instr.Length == 0) {
       if (instr.Refused) text += fmt::format("{}      <{}>\n", AIndent, instr.Error);
-      text += fmt::format("{}      (the listing stops: the length of this instruction is unknown)\n",
-                          AIndent);
+      text += fmt::format(
+          "{}      (the listing stops: the length of this instruction is unknown)\n", AIndent);
       break;
     }
     position += instr.Length;

@@ -24,7 +24,9 @@ float TZSImageReader::F32() { return std::bit_cast<float>(U32()); }
 
 double TZSImageReader::F64() { return std::bit_cast<double>(static_cast<uint64_t>(I64())); }
 
-Rtl::TGUID TZSImageReader::Guid() { return Rtl::TGUID::FromBytes(Bytes(Rtl::TGUID::ByteSize).data()); }
+Rtl::TGUID TZSImageReader::Guid() {
+  return Rtl::TGUID::FromBytes(Bytes(Rtl::TGUID::ByteSize).data());
+}
 
 std::span<const uint8_t> TZSImageReader::Bytes(std::size_t ACount) {
   Require(ACount);
@@ -34,7 +36,8 @@ std::span<const uint8_t> TZSImageReader::Bytes(std::size_t ACount) {
 }
 
 void TZSImageWriter::WriteLittleEndian(uint64_t AValue, std::size_t AWidth) {
-  for (std::size_t i = 0; i < AWidth; ++i) FBytes.push_back(static_cast<uint8_t>(AValue >> (8 * i)));
+  for (std::size_t i = 0; i < AWidth; ++i)
+    FBytes.push_back(static_cast<uint8_t>(AValue >> (8 * i)));
 }
 
 void TZSImageWriter::F32(float AValue) { U32(std::bit_cast<uint32_t>(AValue)); }

@@ -58,7 +58,9 @@ class TZSImageWriter {
   void F32(float AValue);
   void F64(double AValue);
   void Guid(const Rtl::TGUID& AValue);
-  void Bytes(std::span<const uint8_t> ABytes) { FBytes.insert(FBytes.end(), ABytes.begin(), ABytes.end()); }
+  void Bytes(std::span<const uint8_t> ABytes) {
+    FBytes.insert(FBytes.end(), ABytes.begin(), ABytes.end());
+  }
 
   const std::vector<uint8_t>& Data() const { return FBytes; }
 

@@ -13,7 +13,9 @@ constexpr std::size_t MinFuncRecordSize = TZSSymbolID::ImageSize + 4 + 277 + 1 +
 constexpr std::size_t SignatureSize = 255;
 constexpr std::size_t EnumValueSize = 255 + 8;
 
-[[noreturn]] void InvalidSymbolKind() { throw EZorbelScriptByteCodeException("invalid symbol kind"); }
+[[noreturn]] void InvalidSymbolKind() {
+  throw EZorbelScriptByteCodeException("invalid symbol kind");
+}
 
 // A count read from the image, checked against what the remaining bytes can hold.
 std::size_t ReadCount(TZSImageReader& AReader, uint64_t ACount, std::size_t AMinItemSize) {
@@ -114,10 +116,12 @@ std::unique_ptr<TZSFunc> TZSFunc::Read(TZSProgram* AProg, TZSImageReader& AReade
   func->Visibility = static_cast<TZorbelScriptVisibility>(AReader.U8());
   // Parameters and locals keep the indexes stored with them.
   const std::size_t paramCount = ReadCount(AReader, AReader.U8(), MinVarRecordSize);
-  for (std::size_t i = 0; i < paramCount; ++i) func->Params.push_back(ReadVarRecord(AProg, AReader));
+  for (std::size_t i = 0; i < paramCount; ++i)
+    func->Params.push_back(ReadVarRecord(AProg, AReader));
   func->Return = TZSSymbolID::Read(AReader);
   const std::size_t localCount = ReadCount(AReader, AReader.U8(), MinVarRecordSize);
-  for (std::size_t i = 0; i < localCount; ++i) func->Locals.push_back(ReadVarRecord(AProg, AReader));
+  for (std::size_t i = 0; i < localCount; ++i)
+    func->Locals.push_back(ReadVarRecord(AProg, AReader));
   func->Code = TZSCode::Read(AReader);
   return func;
 }
@@ -254,9 +258,9 @@ std::unique_ptr<TZSProgram> TZSProgram::Read(TZSImageReader& AReader) {
     throw EZorbelScriptByteCodeException("bytecode not compatible with application");
   }
   if (program->Version != ZS_VERSION) {
-    throw EZorbelScriptByteCodeException(fmt::format(
-        "bytecode version not compatible with application: {} found, but {} expected",
-        VersionText(program->Version), VersionText(ZS_VERSION)));
+    throw EZorbelScriptByteCodeException(
+        fmt::format("bytecode version not compatible with application: {} found, but {} expected",
+                    VersionText(program->Version), VersionText(ZS_VERSION)));
   }
   const std::size_t count = ReadCount(AReader, AReader.U32(), TZSSymbolID::ImageSize + 20);
   program->Units.reserve(count);

@@ -17,7 +17,8 @@ TValue ReadInlineText(TZSImageReader& AReader) {
   const int32_t count = AReader.I32();
   if (count < 1) return TValue::From(std::string());
   const auto bytes = AReader.Bytes(static_cast<std::size_t>(count));
-  return TValue::From(Rtl::SanitizeUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
+  return TValue::From(
+      Rtl::SanitizeUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
 }
 
 TValue ReadFixed(TZSImageReader& AReader, std::size_t AWidth, const Rtl::TTypeInfo* AType) {

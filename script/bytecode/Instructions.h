@@ -18,11 +18,11 @@ struct TZSDecodedInstruction {
   // are cut off, or an inline value's length is not encoded).
   uint32_t Length = 0;
 
-  uint8_t Kind = 0;     // the u8 operand
-  int32_t A = 0;        // first i32 operand: frame index, count or unit
-  int32_t B = 0;        // second i32 operand: type
-  int32_t C = 0;        // third i32 operand: field, property, symbol or method
-  int64_t Target = 0;   // jump target
+  uint8_t Kind = 0;    // the u8 operand
+  int32_t A = 0;       // first i32 operand: frame index, count or unit
+  int32_t B = 0;       // second i32 operand: type
+  int32_t C = 0;       // third i32 operand: field, property, symbol or method
+  int64_t Target = 0;  // jump target
 
   // Inline values: the kind byte and the value pushed. For a kind the machine refuses, Value
   // holds what can be shown of the payload (its text, or its raw bytes as a 64-bit integer).

@@ -37,8 +37,8 @@ bool SignatureEquals(const TZSName& A, const TZSName& B) {
 }
 
 std::string_view SymbolKindName(TZSSymbolKind AKind) {
-  static constexpr std::string_view names[] = {"Unknown", "Var",    "Func",  "Type",  "Enum",
-                                               "Set",     "Intf",   "Struct", "Class", "Unit"};
+  static constexpr std::string_view names[] = {"Unknown", "Var",  "Func",   "Type",  "Enum",
+                                               "Set",     "Intf", "Struct", "Class", "Unit"};
   return AKind <= zsUnit ? names[AKind] : names[0];
 }
 

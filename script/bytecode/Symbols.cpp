@@ -38,8 +38,7 @@ void TZSVar::SetType(const Rtl::TGUID& AID, std::string_view AName, TZSSymbolKin
   TypeKind = ATypeKind;
 }
 
-TZSFunc::TZSFunc(const Rtl::TGUID& AID, std::string_view AName)
-    : TZSSymbolID(zsFunc, AID, AName) {
+TZSFunc::TZSFunc(const Rtl::TGUID& AID, std::string_view AName) : TZSSymbolID(zsFunc, AID, AName) {
   Return.Index = -1;
 }
 
@@ -69,8 +68,7 @@ TZSClass* TZSFunc::GetClass() const {
 }
 
 TZSStruct* TZSFunc::GetStruct() const {
-  return Owner != nullptr && Owner->Kind() == zsStruct ? static_cast<TZSStruct*>(Owner)
-                                                        : nullptr;
+  return Owner != nullptr && Owner->Kind() == zsStruct ? static_cast<TZSStruct*>(Owner) : nullptr;
 }
 
 TZSUnit* TZSFunc::GetUnit() const {
@@ -195,7 +193,7 @@ PZSSymbolID TZSUnit::AddSymbol(std::unique_ptr<TZSSymbolID> ASymbol) {
 
 PZSSymbolID TZSUnit::SymbolAt(int64_t AIndex) const {
   return AIndex >= 0 && AIndex < static_cast<int64_t>(Symbols.size()) ? Symbols[AIndex].get()
-                                                                       : nullptr;
+                                                                      : nullptr;
 }
 
 PZSSymbolID TZSUnit::FindSymbol(const TZSName& ASig) const {
@@ -237,8 +235,7 @@ PZSUnit TZSProgram::AddUnit(std::unique_ptr<TZSUnit> AUnit) {
 }
 
 PZSUnit TZSProgram::UnitAt(int64_t AIndex) const {
-  return AIndex >= 0 && AIndex < static_cast<int64_t>(Units.size()) ? Units[AIndex].get()
-                                                                    : nullptr;
+  return AIndex >= 0 && AIndex < static_cast<int64_t>(Units.size()) ? Units[AIndex].get() : nullptr;
 }
 
 PZSSymbolID TZSProgram::FindSymbol(const TZSName& ASig) const {

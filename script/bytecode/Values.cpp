@@ -52,7 +52,8 @@ int IntegerKindWidth(TZSByteCode AKind) {
 void WriteStructBytes(TZSImageWriter& AWriter, const TValue& AData) {
   std::vector<uint8_t> bytes;
   if (AData.IsArray()) {  // a struct constant read back from an image: its bytes
-    for (const TValue& item : AData.ArrayItems()) bytes.push_back(static_cast<uint8_t>(item.AsOrdinal()));
+    for (const TValue& item : AData.ArrayItems())
+      bytes.push_back(static_cast<uint8_t>(item.AsOrdinal()));
   } else if (const void* raw = AData.GetReferenceToRawData()) {
     const auto* first = static_cast<const uint8_t*>(raw);
     bytes.assign(first, first + AData.TypeInfo()->DataSize());
@@ -159,8 +160,8 @@ std::unique_ptr<TZSValue> TZSValue::Read(TZSImageReader& AReader) {
         break;
       case ZS_BC_STRING: {
         const auto bytes = AReader.Bytes(AReader.U32());
-        data = TValue::From(
-            SanitizeUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
+        data =
+            TValue::From(SanitizeUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
         break;
       }
       case ZS_BC_STRUCT:
@@ -320,7 +321,7 @@ TZSByteCode TypeInfoValueKind(const TTypeInfo* ATypeInfo) {
       return ZS_BC_ORD_4BYTE;
     case tkFloat:
       return ATypeInfo == &TypeInfo_Single || ATypeInfo->Name() == "Real" ? ZS_BC_FLT_4BYTE
-                                                                           : ZS_BC_FLT_8BYTE;
+                                                                          : ZS_BC_FLT_8BYTE;
     case tkInt64:
       return ATypeInfo == &TypeInfo_UInt64 ? ZS_BC_ORD_U8BYTE : ZS_BC_ORD_8BYTE;
     case tkProcedure:

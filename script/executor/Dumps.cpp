@@ -44,8 +44,8 @@ void TZorbelScriptContext::LogCallStack() const {
   for (std::size_t i = calls.size(); i-- > 0;) {
     LogEntry(i, [&] {
       const TZorbelScriptCall& call = calls[i];
-      return fmt::format("{} : {} [\"{}\"] = 0x{:016X}", i, call.Ref->Index,
-                         call.Ref->GetNameStr(), reinterpret_cast<uintptr_t>(call.Address));
+      return fmt::format("{} : {} [\"{}\"] = 0x{:016X}", i, call.Ref->Index, call.Ref->GetNameStr(),
+                         reinterpret_cast<uintptr_t>(call.Address));
     });
   }
   Rtl::DebugLog("--- CALLSTACK START --------------------------------------------------------");

@@ -110,7 +110,8 @@ Rtl::TValue TZorbelScriptExecutor::Eval(Rtl::TStream& AByteCode) {
 void TZorbelScriptExecutor::Call(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs) {
   TZSStackLockGuard lock(FStackLock);
   const PZSProgram program = AFunc->GetProgram();
-  if (program == nullptr) throw Rtl::EAbort("call not possible - program rtti information not found");
+  if (program == nullptr)
+    throw Rtl::EAbort("call not possible - program rtti information not found");
   for (const Rtl::TValue& argument : AArgs) {
     // An object argument carries the program's symbol of its class.
     PZSSymbolID ref = nullptr;
@@ -169,9 +170,7 @@ void TZorbelScriptExecutor::IncCallStack() {
   }
 }
 
-void TZorbelScriptExecutor::DecCallStack() {
-  FCallStack.fetch_sub(1, std::memory_order_acq_rel);
-}
+void TZorbelScriptExecutor::DecCallStack() { FCallStack.fetch_sub(1, std::memory_order_acq_rel); }
 
 void TZorbelScriptExecutor::IncHeapSize(int32_t ASize) {
   TZSStackLockGuard lock(FStackLock);

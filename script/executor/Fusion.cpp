@@ -16,7 +16,7 @@ using Rtl::TValue;
 using TBinary = TValue (*)(const TValue&, const TValue&);
 using THolds = bool (*)(int32_t);
 
-// ---- Fused handlers ------------------------------------------------------------------------------
+// ---- Fused handlers ----------------------------------------------------------------------------
 //
 // Each handler tries a fast path for Int32, Int64 and Double values that neither allocates nor
 // calls out; everything else goes to its slow path, kept out of line so that the fast path stays
@@ -199,8 +199,8 @@ uint32_t DoCompareJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   TOperands operands;
   if (Fetch(ARun, fusion, operands) && IsIntegerType(operands.Left->TypeInfo()) &&
       IsIntegerType(operands.Right->TypeInfo())) {
-    const bool holds = AHolds(
-        TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
+    const bool holds =
+        AHolds(TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
     if (holds == AOnZero) return fusion.After;
     if (ARun.IsPlainJump()) return fusion.Jump->TargetIndex;
   }
@@ -214,8 +214,8 @@ ZORBEL_COLD uint32_t StepJumpSlow(TZSRunFrame& ARun, const TZSInstruction& AInst
   TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
   if (AInstr.Kind != 0 || slot == nullptr) return fusion.Plain(ARun, AInstr);
   static const TValue one = TValue::From(int32_t{1});
-  slot->Value = AIncrement ? TValueUtils::Add(slot->Value, one)
-                           : TValueUtils::Subtract(slot->Value, one);
+  slot->Value =
+      AIncrement ? TValueUtils::Add(slot->Value, one) : TValueUtils::Subtract(slot->Value, one);
   return ARun.TakeJump(*fusion.Jump);
 }
 
@@ -246,8 +246,8 @@ ZORBEL_INLINE uint32_t RunCondition(TZSRunFrame& ARun, const TZSInstruction& ACo
   TOperands operands;
   if (Fetch(ARun, fusion, operands) && IsIntegerType(operands.Left->TypeInfo()) &&
       IsIntegerType(operands.Right->TypeInfo())) {
-    const bool holds = AHolds(
-        TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
+    const bool holds =
+        AHolds(TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
     if (holds == AOnZero) return fusion.After;
     if (ARun.IsPlainJump()) return fusion.Jump->TargetIndex;
   }
@@ -303,7 +303,7 @@ TZSHandler LoopBackHandler(TZSByteCode AComparison, bool AOnZero) {
   }
 }
 
-// ---- Finding sequences ---------------------------------------------------------------------------
+// ---- Finding sequences -------------------------------------------------------------------------
 
 // The fused handlers of an operator: with its result pushed, stored, or branched on (comparisons
 // only).

@@ -12,8 +12,8 @@ namespace {
 // The program the instruction looks into; an evaluation has none.
 const TZSProgram& ProgramOf(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   if (ARun.Context._Program == nullptr) {
-    throw Rtl::EAbort(fmt::format("{} failed - no program available (evaluation)",
-                                  ByteCodeName(AInstr.Opcode)));
+    throw Rtl::EAbort(
+        fmt::format("{} failed - no program available (evaluation)", ByteCodeName(AInstr.Opcode)));
   }
   return *ARun.Context._Program;
 }

@@ -42,8 +42,8 @@ void AddFlowHandlers(TZSHandlerTable& ATable) {
   ATable[ZS_BC_JUMP_ON_NOTZERO] = DoJumpIf<false>;
   ATable[ZS_BC_HALT] = DoHalt;
   ATable[ZS_BC_RETURN] = DoReturn;
-  for (const TZSByteCode marker : {ZS_BC_DELIM, ZS_BC_FOR_LOOP, ZS_BC_WHILE_LOOP,
-                                   ZS_BC_REPEAT_LOOP, ZS_BC_CASE, ZS_BC_EXCEPT}) {
+  for (const TZSByteCode marker : {ZS_BC_DELIM, ZS_BC_FOR_LOOP, ZS_BC_WHILE_LOOP, ZS_BC_REPEAT_LOOP,
+                                   ZS_BC_CASE, ZS_BC_EXCEPT}) {
     ATable[marker] = DoMarker;
   }
   ATable[ZS_BC_TRY] = DoTry;

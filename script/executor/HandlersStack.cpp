@@ -76,7 +76,8 @@ uint32_t DoStep(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   if (AInstr.Kind != 0) throw Rtl::EAbort("invalid kind of variable incrementation");
   TZorbelScriptStackValue& slot = ARun.Slot(AInstr.A);
   const TValue one = TValue::From(int32_t{1});
-  slot.Value = AIncrement ? TValueUtils::Add(slot.Value, one) : TValueUtils::Subtract(slot.Value, one);
+  slot.Value =
+      AIncrement ? TValueUtils::Add(slot.Value, one) : TValueUtils::Subtract(slot.Value, one);
   return AInstr.Next;
 }
 

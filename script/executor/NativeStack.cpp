@@ -1,10 +1,9 @@
 #include "script/executor/NativeStack.h"
 
+#include <fmt/format.h>
 #include <pthread.h>
 
 #include <cstddef>
-
-#include <fmt/format.h>
 
 #include "script/Zorbel.Script.Types.h"
 

@@ -124,9 +124,9 @@ class TCodePreparer {
         invalid.Position = instr.Position;
         invalid.Opcode = instr.Opcode;
         invalid.Next = End;
-        invalid.Extra = static_cast<int32_t>(AddMessage(fmt::format(
-            "invalid jump target {} at position {} - outside of the block", instr.Target,
-            instr.Position)));
+        invalid.Extra = static_cast<int32_t>(
+            AddMessage(fmt::format("invalid jump target {} at position {} - outside of the block",
+                                   instr.Target, instr.Position)));
         instr.TargetIndex = static_cast<uint32_t>(FResult.Instructions.size());
         FResult.Instructions.push_back(std::move(invalid));  // instr is not used after this
       }
@@ -178,8 +178,7 @@ class TCodePreparer {
       const TZSInstruction* exceptPart = At(j2->TargetIndex);
       if (body == nullptr || finallyPart == nullptr || exceptPart == nullptr ||
           finallyPart->Opcode != ZS_BC_FINALLY || exceptPart->Opcode != ZS_BC_EXCEPT ||
-          body->Position > finallyPart->Position ||
-          finallyPart->Position >= exceptPart->Position) {
+          body->Position > finallyPart->Position || finallyPart->Position >= exceptPart->Position) {
         continue;
       }
       TZSTryRegion region;

@@ -23,18 +23,18 @@ namespace Zorbel {
 
 struct TZSInstruction {
   TZSHandler Handler = nullptr;
-  uint32_t Next = 0;         // the instruction that follows in the byte stream
-  uint32_t Position = 0;     // byte position of the opcode
+  uint32_t Next = 0;      // the instruction that follows in the byte stream
+  uint32_t Position = 0;  // byte position of the opcode
   TZSByteCode Opcode = ZS_BC_NONE;
-  uint8_t Kind = 0;          // u8 operand
-  int32_t A = 0;             // i32 operands (see TZSDecodedInstruction)
+  uint8_t Kind = 0;  // u8 operand
+  int32_t A = 0;     // i32 operands (see TZSDecodedInstruction)
   int32_t B = 0;
   int32_t C = 0;
   int64_t Target = 0;        // jump target as a byte position
   uint32_t TargetIndex = 0;  // ... and as an instruction index
   // A protected region (ZS_BC_TRY), a message (failing instructions) or a fusion.
   int32_t Extra = -1;
-  Rtl::TValue Value;  // the inline value of ZS_BC_PUSH
+  Rtl::TValue Value;                         // the inline value of ZS_BC_PUSH
   const struct TZSFusion* Fusion = nullptr;  // the sequence this instruction runs, if fused
 };
 
@@ -75,10 +75,10 @@ struct TZSFusion {
   int32_t RightIndex = 0;
   const Rtl::TValue* LeftConstant = nullptr;
   int32_t LeftIndex = 0;
-  bool Stores = false;      // the result is stored ...
-  int32_t StoreIndex = 0;   // ... into this frame slot
+  bool Stores = false;                   // the result is stored ...
+  int32_t StoreIndex = 0;                // ... into this frame slot
   const TZSInstruction* Jump = nullptr;  // the jump that ends the sequence
-  uint32_t After = 0;                     // the instruction behind the sequence
+  uint32_t After = 0;                    // the instruction behind the sequence
   // A comparison that branches: its operator and whether it jumps on zero.
   TZSByteCode Comparison = ZS_BC_NONE;
   bool OnZero = false;

@@ -8,8 +8,6 @@
 // by a jump out of them (break, continue) runs the finally part first, and then goes on leaving.
 // Halt stops at once. Regions belong to one run of a block: an error inside a called function
 // reaches the caller's regions through the call instruction.
-#include <functional>
-
 #include <fmt/format.h>
 
 #include "script/executor/RunFrame.h"
@@ -24,14 +22,18 @@ void TZSRunFrame::InvalidAddress(int64_t APosition, std::size_t ACount) {
 
 namespace {
 
-// Brings the frame's Protecting() up to date when a region operation ends, however it ends.
+// Runs an action when a scope ends, however it ends: brings the frame's Protecting() up to date
+// after a region operation.
+template <typename TAction>
 class TUpdateOnExit {
  public:
-  explicit TUpdateOnExit(std::function<void()> AUpdate) : FUpdate(std::move(AUpdate)) {}
-  ~TUpdateOnExit() { FUpdate(); }
+  explicit TUpdateOnExit(TAction AAction) : FAction(AAction) {}
+  ~TUpdateOnExit() { FAction(); }
+  TUpdateOnExit(const TUpdateOnExit&) = delete;
+  TUpdateOnExit& operator=(const TUpdateOnExit&) = delete;
 
  private:
-  std::function<void()> FUpdate;
+  TAction FAction;
 };
 
 }  // namespace
@@ -45,6 +47,7 @@ const TZSRunFrame::TOpenTry* TZSRunFrame::InnermostAt(uint32_t APosition) {
 
 uint32_t TZSRunFrame::EnterTry(const TZSInstruction& ATry) {
   const TUpdateOnExit update([this] { Update(); });
+  if (SafePointStops()) return TZSPreparedCode::End;
   const TZSTryRegion& region = Code.Regions[ATry.Extra];
   while (!FTries.empty() &&
          (FTries.back().Region == &region || !FTries.back().Region->InBody(ATry.Position))) {
@@ -109,6 +112,7 @@ uint32_t TZSRunFrame::ContinueLeaving(const TZSInstruction& ALeave, TLeaving ALe
 
 uint32_t TZSRunFrame::HandleError(uint32_t AFailIndex, std::exception_ptr AError) {
   const TUpdateOnExit update([this] { Update(); });
+  if (SafePointStops()) return TZSPreparedCode::End;
   const uint32_t position = Code.Instructions[AFailIndex].Position;
   // An error in a finally part that runs on the way out replaces what it ran for.
   while (!FLeaving.empty() && FLeaving.back().Region->InFinally(position)) FLeaving.pop_back();

@@ -37,14 +37,16 @@ class TZSRunFrame {
   void Push(PZSSymbolID ARef, Rtl::TValue AValue) { FStack.push_back({ARef, std::move(AValue)}); }
   void Push(TZorbelScriptStackValue AValue) { FStack.push_back(std::move(AValue)); }
   TZorbelScriptStackValue Pop() {
-    if (FStack.empty()) [[unlikely]] Underflow();
+    if (FStack.empty()) [[unlikely]]
+      Underflow();
     TZorbelScriptStackValue top = std::move(FStack.back());
     FStack.pop_back();
     return top;
   }
   Rtl::TValue PopValue() { return Pop().Value; }
   TZorbelScriptStackValue& Top() {
-    if (FStack.empty()) [[unlikely]] Underflow();
+    if (FStack.empty()) [[unlikely]]
+      Underflow();
     return FStack.back();
   }
   // The frame-relative slot AIndex; "invalid stack address: %d / %d" outside the stack.
@@ -99,13 +101,21 @@ class TZSRunFrame {
     return !FProtecting && !Executor.FStackLock.HasWaiting() && !Executor.TerminateRequested();
   }
   uint32_t TakeJump(const TZSInstruction& AJump) {
-    StackLock().YieldToWaiting();
-    if (Executor.TerminateRequested()) [[unlikely]] {
-      Halt();
+    if (SafePointStops()) [[unlikely]]
       return TZSPreparedCode::End;
-    }
-    if (Protecting()) [[unlikely]] return Jump(AJump, AJump.TargetIndex, AJump.Target);
+    if (Protecting()) [[unlikely]]
+      return Jump(AJump, AJump.TargetIndex, AJump.Target);
     return AJump.TargetIndex;
+  }
+  // A place where control may turn back (a jump, entering or handling a protected block): a
+  // thread waiting for the stack lock gets it, and a requested termination halts. True when the
+  // block must stop.
+  bool SafePointStops() {
+    StackLock().YieldToWaiting();
+    if (!Executor.TerminateRequested()) [[likely]]
+      return false;
+    Halt();
+    return true;
   }
   // Opens the region of a ZS_BC_TRY and returns where its protected statements start.
   uint32_t EnterTry(const TZSInstruction& ATry);

@@ -42,7 +42,8 @@ class TZSStackLock {
 
   // A safe point of the owning thread: lets a waiting thread take the lock, then takes it back.
   void YieldToWaiting() {
-    if (FWaiting.load(std::memory_order_relaxed) != 0) [[unlikely]] HandOver();
+    if (FWaiting.load(std::memory_order_relaxed) != 0) [[unlikely]]
+      HandOver();
   }
 
   // Releases the lock completely for a stretch of code that may block on other threads (native

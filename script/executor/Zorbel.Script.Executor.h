@@ -158,7 +158,9 @@ class TZorbelScriptExecutor : public Rtl::TObject {
 
  protected:
   // Installs or removes (nullptr) the handler of an opcode; blocks prepared earlier keep theirs.
-  void SetByteCodeHandler(TZSByteCode AOpcode, TZSHandler AHandler) { FByteCodes[AOpcode] = AHandler; }
+  void SetByteCodeHandler(TZSByteCode AOpcode, TZSHandler AHandler) {
+    FByteCodes[AOpcode] = AHandler;
+  }
 
   // The call instruction's work: pops the function and calls it with the arguments below it.
   virtual void DoCall(TZorbelScriptContext& AContext);

@@ -28,7 +28,8 @@ TEST(Disassembler, OneInstructionPerLine) {
 }
 
 TEST(Disassembler, RefusedValuesAndCutOffOperands) {
-  EXPECT_EQ(DisassembleCode(std::vector<uint8_t>{ZS_BC_PUSH, ZS_BC_ENUM, 2, 0, 0, 0, 0, 0, 0, 0, ZS_BC_HALT}),
+  EXPECT_EQ(DisassembleCode(
+                std::vector<uint8_t>{ZS_BC_PUSH, ZS_BC_ENUM, 2, 0, 0, 0, 0, 0, 0, 0, ZS_BC_HALT}),
             "0000  ZS_BC_PUSH                Enumeration 2 (refused: enum values not supported "
             "yet)\n"
             "0010  ZS_BC_HALT\n");
@@ -44,11 +45,21 @@ TEST(Disassembler, RefusedValuesAndCutOffOperands) {
 
 TEST(Disassembler, ProgramWithMembersUnderTheirTypes) {
   auto program = ProgramWithMain(TAssembler()
-                                     .Op(ZS_BC_GET_TYPE).I32(0).I32(0)
-                                     .Op(ZS_BC_GET_METHOD).U8(1).I32(0).I32(0).I32(0)
-                                     .Op(ZS_BC_GET_FIELD).I32(0).I32(0).I32(5)
+                                     .Op(ZS_BC_GET_TYPE)
+                                     .I32(0)
+                                     .I32(0)
+                                     .Op(ZS_BC_GET_METHOD)
+                                     .U8(1)
+                                     .I32(0)
+                                     .I32(0)
+                                     .I32(0)
+                                     .Op(ZS_BC_GET_FIELD)
+                                     .I32(0)
+                                     .I32(0)
+                                     .I32(5)
                                      .Bytes());
-  auto cls = std::make_unique<TZSClass>(TestGuid(2), "TThing", TZSSymbolID(zsClass, TestGuid(3), "TObject"));
+  auto cls = std::make_unique<TZSClass>(TestGuid(2), "TThing",
+                                        TZSSymbolID(zsClass, TestGuid(3), "TObject"));
   cls->SetSignature("Main.TThing");
   auto field = MakeVar("FSize", ZS_BC_ORD_8BYTE);
   field->Flags = {vfField};

@@ -48,7 +48,7 @@ TEST(ImageLayout, EmptyUnitIs297BytesAndItsProgram309) {
   EXPECT_EQ(ImageOf(program).size(), 309u);
 }
 
-// ---- Round trips ---------------------------------------------------------------------------------
+// ---- Round trips -------------------------------------------------------------------------------
 
 std::unique_ptr<TZSVar> RichVar(const std::string& AName, uint32_t AGuid) {
   auto var = MakeVar(AName, ZS_BC_ORD_8BYTE, AGuid);
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(AllKinds, RecordRoundTrip, testing::ValuesIn(RecordCase
                            return name;
                          });
 
-// ---- Refusals ------------------------------------------------------------------------------------
+// ---- Refusals ----------------------------------------------------------------------------------
 
 template <typename TFn>
 std::string ErrorOf(TFn AFn) {

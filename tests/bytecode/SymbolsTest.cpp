@@ -65,8 +65,8 @@ TEST(Navigation, FromMembersToUnitAndProgram) {
   auto* cls = static_cast<TZSClass*>(
       unit->AddSymbol(std::make_unique<TZSClass>(TestGuid(2), "TThing", TZSSymbolID())));
   const PZSFunc method = cls->AddMethod(std::make_unique<TZSFunc>(TestGuid(3), "M"));
-  auto* global = static_cast<TZSFunc*>(
-      unit->AddSymbol(std::make_unique<TZSFunc>(TestGuid(4), "G")));
+  auto* global =
+      static_cast<TZSFunc*>(unit->AddSymbol(std::make_unique<TZSFunc>(TestGuid(4), "G")));
   EXPECT_EQ(method->GetUnit(), unit);
   EXPECT_EQ(method->GetProgram(), &program);
   EXPECT_EQ(global->GetUnit(), unit);

@@ -15,7 +15,8 @@ std::vector<uint8_t> Written(const TZSValue& AValue) {
   return writer.Data();
 }
 
-std::unique_ptr<TZSValue> ReadBack(const std::vector<uint8_t>& ABytes, std::size_t* AConsumed = nullptr) {
+std::unique_ptr<TZSValue> ReadBack(const std::vector<uint8_t>& ABytes,
+                                   std::size_t* AConsumed = nullptr) {
   TZSImageReader reader(ABytes);
   auto value = TZSValue::Read(reader);
   if (AConsumed != nullptr) *AConsumed = reader.Position();
@@ -95,7 +96,7 @@ TEST(StoredConstants, KindsWithoutPayloadConsumeOneByte) {
 
 TEST(StoredConstants, UnstorableKindsAreRefusedBothWays) {
   const std::pair<TZSByteCode, const char*> cases[] = {
-      {ZS_BC_ARRAY, "array"},   {ZS_BC_POINTER, "pointer"},     {ZS_BC_OBJECT, "object"},
+      {ZS_BC_ARRAY, "array"}, {ZS_BC_POINTER, "pointer"},     {ZS_BC_OBJECT, "object"},
       {ZS_BC_CLASS, "class"}, {ZS_BC_INTERFACE, "interface"},
   };
   for (const auto& [kind, word] : cases) {
@@ -104,13 +105,15 @@ TEST(StoredConstants, UnstorableKindsAreRefusedBothWays) {
       Written(TZSValue(kind, TValue()));
       ADD_FAILURE() << "written";
     } catch (const EZorbelScriptByteCodeException& error) {
-      EXPECT_EQ(error.Message(), std::string("TZSValue.Write() failed - ") + word + " not supported yet");
+      EXPECT_EQ(error.Message(),
+                std::string("TZSValue.Write() failed - ") + word + " not supported yet");
     }
     try {
       ReadBack({kind, 0, 0, 0, 0, 0, 0, 0, 0});
       ADD_FAILURE() << "read";
     } catch (const EZorbelScriptByteCodeException& error) {
-      EXPECT_EQ(error.Message(), std::string("TZSValue.Read() failed - ") + word + " not supported yet");
+      EXPECT_EQ(error.Message(),
+                std::string("TZSValue.Read() failed - ") + word + " not supported yet");
     }
   }
 }

@@ -28,7 +28,9 @@ class TAssembler {
   TAssembler& PushBool(bool AValue) { return Op(ZS_BC_PUSH).U8(ZS_BC_BOOL).U8(AValue ? 1 : 0); }
   TAssembler& PushInt32(int32_t AValue) { return Op(ZS_BC_PUSH).U8(ZS_BC_ORD_4BYTE).I32(AValue); }
   TAssembler& PushInt64(int64_t AValue) { return Op(ZS_BC_PUSH).U8(ZS_BC_ORD_8BYTE).I64(AValue); }
-  TAssembler& PushDouble(double AValue) { return Op(ZS_BC_PUSH).U8(ZS_BC_FLT_8BYTE).Raw(&AValue, 8); }
+  TAssembler& PushDouble(double AValue) {
+    return Op(ZS_BC_PUSH).U8(ZS_BC_FLT_8BYTE).Raw(&AValue, 8);
+  }
   TAssembler& PushString(const std::string& AValue) {
     Op(ZS_BC_PUSH).U8(ZS_BC_STRING).I32(static_cast<int32_t>(AValue.size()));
     return Raw(AValue.data(), AValue.size());

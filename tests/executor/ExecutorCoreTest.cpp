@@ -36,7 +36,8 @@ TEST_F(ExecutorCore, StructureIsCheckedBeforeAnyInstructionRuns) {
   EXPECT_EQ(RunError(image), "execution error: bytecode not compatible with application");
   image = ImageOf(*ProgramWithMain({ZS_BC_HALT}));
   image.resize(200);
-  EXPECT_TRUE(RunError(image).starts_with("execution error: bytecode truncated")) << RunError(image);
+  EXPECT_TRUE(RunError(image).starts_with("execution error: bytecode truncated"))
+      << RunError(image);
   EXPECT_EQ(StackCount(), 0);
 }
 
@@ -63,7 +64,8 @@ TEST_F(ExecutorCore, HaltInANestedCallStopsEveryBlock) {
   auto program = ProgramWithMain(main.Bytes());
   TAssembler f;
   f.PushInt32(10).CallRoutine(1).PushInt32(11);
-  program->GetProgramUnit()->AddSymbol(MakeFunction("F", {{"result", ZS_BC_ORD_4BYTE}}, f.Bytes(), 0, true));
+  program->GetProgramUnit()->AddSymbol(
+      MakeFunction("F", {{"result", ZS_BC_ORD_4BYTE}}, f.Bytes(), 0, true));
   program->GetProgramUnit()->AddSymbol(
       MakeFunction("G", {{"result", ZS_BC_ORD_4BYTE}},
                    TAssembler().PushInt32(20).Op(ZS_BC_HALT).PushInt32(21).Bytes(), 0, true));
@@ -74,10 +76,9 @@ TEST_F(ExecutorCore, HaltInANestedCallStopsEveryBlock) {
 }
 
 TEST_F(ExecutorCore, ReturnEndsOnlyTheInnermostBlock) {
-  const TValue result = CallFunction(
-      MakeFunction("F", {{"result", ZS_BC_ORD_4BYTE}},
-                   TAssembler().PushInt32(5).Set(0).Op(ZS_BC_RETURN).PushInt32(6).Set(0).Bytes(),
-                   0, true));
+  const TValue result = CallFunction(MakeFunction(
+      "F", {{"result", ZS_BC_ORD_4BYTE}},
+      TAssembler().PushInt32(5).Set(0).Op(ZS_BC_RETURN).PushInt32(6).Set(0).Bytes(), 0, true));
   EXPECT_EQ(result.AsInteger(), 5);
   EXPECT_EQ(StackCount(), 0);
 
@@ -94,9 +95,9 @@ TEST_F(ExecutorCore, ReturnEndsOnlyTheInnermostBlock) {
 
 TEST_F(ExecutorCore, KeepAliveAndCall) {
   auto program = ProgramWithMain({ZS_BC_DELIM});
-  program->GetProgramUnit()->AddSymbol(MakeFunction(
-      "Twice", {{"result", ZS_BC_ORD_8BYTE}},
-      TAssembler().Get(-1).Get(-1).Op(ZS_BC_ADD).Set(0).Get(0).Bytes(), 1, true));
+  program->GetProgramUnit()->AddSymbol(
+      MakeFunction("Twice", {{"result", ZS_BC_ORD_8BYTE}},
+                   TAssembler().Get(-1).Get(-1).Op(ZS_BC_ADD).Set(0).Get(0).Bytes(), 1, true));
   Run(*program, true);
   ASSERT_NE(Executor.Program(), nullptr);
   auto* twice = static_cast<TZSFunc*>(Executor.ProgramUnit()->Symbols[0].get());
@@ -216,8 +217,8 @@ TEST_F(ExecutorCore, TerminateStopsAnEndlessLoopFromAnotherThread) {
 
 TEST_F(ExecutorCore, AnotherThreadHoldsTheStackLockAtTheNextSafePoint) {
   // An endless loop that changes the stack: push, pop, jump back.
-  const auto image =
-      ImageOf(*ProgramWithMain(TAssembler().PushInt32(1).Op(ZS_BC_POP).JumpTo(ZS_BC_JUMP, 0).Bytes()));
+  const auto image = ImageOf(
+      *ProgramWithMain(TAssembler().PushInt32(1).Op(ZS_BC_POP).JumpTo(ZS_BC_JUMP, 0).Bytes()));
   std::thread runner([&] { Executor.Run(*StreamOf(image)); });
   std::this_thread::sleep_for(std::chrono::milliseconds(10));
   for (int round = 0; round < 3; ++round) {
@@ -265,8 +266,8 @@ TEST_F(ExecutorCore, Dumps) {
 
 TEST_F(ExecutorCore, ToJSONDescribesThePublicProperties) {
   const std::string json = Executor.ToJSON();
-  for (const char* name : {"\"Compiler\"", "\"Context\"", "\"MaxStackSize\"", "\"MaxCallStack\"",
-                           "\"MaxHeapSize\""}) {
+  for (const char* name :
+       {"\"Compiler\"", "\"Context\"", "\"MaxStackSize\"", "\"MaxCallStack\"", "\"MaxHeapSize\""}) {
     EXPECT_NE(json.find(name), std::string::npos) << json;
   }
 }

@@ -43,32 +43,34 @@ TEST_F(FusedSequences, StoresCastAndKeepTheirKinds) {
                        .Get(2)),
             "Integer:7");
   // Integers wrap in place.
-  EXPECT_EQ(Result({{"x", ZS_BC_ORD_4BYTE}},
-                   TAssembler().PushInt32(INT32_MAX).Set(0).PushInt32(1).Get(0).Op(ZS_BC_ADD)
-                       .Set(0).Get(0)),
-            "Integer:-2147483648");
+  EXPECT_EQ(
+      Result(
+          {{"x", ZS_BC_ORD_4BYTE}},
+          TAssembler().PushInt32(INT32_MAX).Set(0).PushInt32(1).Get(0).Op(ZS_BC_ADD).Set(0).Get(0)),
+      "Integer:-2147483648");
   // Text goes the general way.
-  EXPECT_EQ(Result({{"s", ZS_BC_STRING}},
-                   TAssembler().PushString("b").Set(0).PushString("a").Get(0).Op(ZS_BC_ADD)
-                       .Set(0).Get(0)),
-            "string:ba");
+  EXPECT_EQ(
+      Result(
+          {{"s", ZS_BC_STRING}},
+          TAssembler().PushString("b").Set(0).PushString("a").Get(0).Op(ZS_BC_ADD).Set(0).Get(0)),
+      "string:ba");
   // A comparison stored into a Boolean.
   EXPECT_EQ(Result({{"f", ZS_BC_BOOL}},
                    TAssembler().PushInt32(2).PushInt32(1).Op(ZS_BC_LT).Set(0).Get(0)),
             "Boolean:True");
   // Doubles, and their faults.
-  EXPECT_EQ(Result({{"d", ZS_BC_FLT_8BYTE}},
-                   TAssembler().PushDouble(0.25).Set(0).PushDouble(0.5).Get(0).Op(ZS_BC_MUL)
-                       .Set(0).Get(0)),
-            "Double:0.125");
+  EXPECT_EQ(
+      Result(
+          {{"d", ZS_BC_FLT_8BYTE}},
+          TAssembler().PushDouble(0.25).Set(0).PushDouble(0.5).Get(0).Op(ZS_BC_MUL).Set(0).Get(0)),
+      "Double:0.125");
   EXPECT_EQ(Result({{"d", ZS_BC_FLT_8BYTE}},
                    TAssembler().PushDouble(1e308).Set(0).Get(0).Get(0).Op(ZS_BC_ADD).Set(0)),
             "execution error: TValueUtils.Add failed: Floating point overflow");
 }
 
 TEST_F(FusedSequences, SlotsOutsideTheStackFailAsTheInstructionsDo) {
-  EXPECT_EQ(Result({{"x", ZS_BC_ORD_4BYTE}},
-                   TAssembler().Get(5).Get(0).Op(ZS_BC_ADD).Set(0)),
+  EXPECT_EQ(Result({{"x", ZS_BC_ORD_4BYTE}}, TAssembler().Get(5).Get(0).Op(ZS_BC_ADD).Set(0)),
             "execution error: invalid stack address: 5 / 1");
   // The left operand may be the copy of the right one just pushed.
   EXPECT_EQ(Result({{"x", ZS_BC_ORD_4BYTE}},
@@ -84,9 +86,10 @@ TEST_F(FusedSequences, RefusalsKeepTheirMessages) {
   EXPECT_EQ(Result({{"x", ZS_BC_ORD_4BYTE}},
                    TAssembler().PushInt32(5).Set(0).PushString("x").Get(0).Op(ZS_BC_ADD).Set(0)),
             "execution error: TValueUtils.Add failed: invalid operation on argument #2 type");
-  EXPECT_EQ(Result({{"x", ZS_BC_ORD_4BYTE}},
-                   TAssembler().PushString("x").PushInt32(1).Op(ZS_BC_LT).JumpTo(ZS_BC_JUMP_ON_ZERO, 0)),
-            "execution error: TValueUtils.Compare failed: invalid operation on argument #2 type");
+  EXPECT_EQ(
+      Result({{"x", ZS_BC_ORD_4BYTE}},
+             TAssembler().PushString("x").PushInt32(1).Op(ZS_BC_LT).JumpTo(ZS_BC_JUMP_ON_ZERO, 0)),
+      "execution error: TValueUtils.Compare failed: invalid operation on argument #2 type");
 }
 
 TEST_F(FusedSequences, JumpIntoTheMiddleOfASequence) {

@@ -24,7 +24,8 @@ struct TEvalCase {
 TEST_F(Instructions, EvaluatedToTheirResults) {
   const TEvalCase cases[] = {
       {"the value pushed last is the left operand",
-       {71, 85, 3, 0, 0, 0, 71, 85, 4, 0, 0, 0, ZS_BC_LT}, "False"},
+       {71, 85, 3, 0, 0, 0, 71, 85, 4, 0, 0, 0, ZS_BC_LT},
+       "False"},
       {"text + text", TAssembler().PushString("B").PushString("A").Op(ZS_BC_ADD).Bytes(), "AB"},
       {"subtract", TAssembler().PushInt32(3).PushInt32(10).Op(ZS_BC_SUB).Bytes(), "7"},
       {"multiply", TAssembler().PushInt64(3).PushInt32(5).Op(ZS_BC_MUL).Bytes(), "15"},
@@ -40,8 +41,8 @@ TEST_F(Instructions, EvaluatedToTheirResults) {
       {"in", TAssembler().PushInt32(12).PushInt32(3).Op(ZS_BC_IN).Bytes(), "True"},
       {"leq", TAssembler().PushInt32(3).PushInt32(3).Op(ZS_BC_LEQ).Bytes(), "True"},
       {"neq", TAssembler().PushDouble(0.3).PushDouble(0.1 + 0.2).Op(ZS_BC_NEQ).Bytes(), "False"},
-      {"range check", TAssembler().PushInt32(5).PushInt32(1).PushInt32(9).Op(ZS_BC_RANGECHECK).Bytes(),
-       "True"},
+      {"range check",
+       TAssembler().PushInt32(5).PushInt32(1).PushInt32(9).Op(ZS_BC_RANGECHECK).Bytes(), "True"},
       {"copy top", TAssembler().PushInt32(4).Op(ZS_BC_COPYTOP).Op(ZS_BC_MUL).Bytes(), "16"},
       {"copy", TAssembler().PushInt32(4).PushInt32(1).Op(ZS_BC_COPY).I32(0).Bytes(), "4"},
       {"flip", TAssembler().PushInt32(1).PushInt32(10).Op(ZS_BC_FLIP).Op(ZS_BC_SUB).Bytes(), "-9"},
@@ -51,18 +52,24 @@ TEST_F(Instructions, EvaluatedToTheirResults) {
       {"empty set", TAssembler().Op(ZS_BC_NEWSET).I32(0).Bytes(), "0"},
       {"empty text", {ZS_BC_PUSH, ZS_BC_STRING, 0, 0, 0, 0}, ""},
       {"null", {ZS_BC_PUSH, ZS_BC_NULL}, "(empty)"},
-      {"jump to the end of the block", TAssembler().PushInt32(1).JumpTo(ZS_BC_JUMP, 21).PushInt32(2).Bytes(),
-       "1"},
+      {"jump to the end of the block",
+       TAssembler().PushInt32(1).JumpTo(ZS_BC_JUMP, 21).PushInt32(2).Bytes(), "1"},
       {"jump beyond the end", TAssembler().PushInt32(1).JumpTo(ZS_BC_JUMP, 1000).Bytes(), "1"},
-      {"jump into an operand", {ZS_BC_JUMP, 10, 0, 0, 0, 0, 0, 0, 0, ZS_BC_PUSH, ZS_BC_HALT}, "(empty)"},
+      {"jump into an operand",
+       {ZS_BC_JUMP, 10, 0, 0, 0, 0, 0, 0, 0, ZS_BC_PUSH, ZS_BC_HALT},
+       "(empty)"},
       // Refusals, with their full messages.
-      {"push of an enumeration", {ZS_BC_PUSH, ZS_BC_ENUM, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"push of an enumeration",
+       {ZS_BC_PUSH, ZS_BC_ENUM, 0, 0, 0, 0, 0, 0, 0, 0},
        "execution error: <PUSH>: enum values not supported yet"},
       {"push of an unknown kind", {ZS_BC_PUSH, 77}, "execution error: <PUSH>: invalid value type"},
-      {"push cut off", {ZS_BC_PUSH, ZS_BC_ORD_8BYTE, 1, 2},
+      {"push cut off",
+       {ZS_BC_PUSH, ZS_BC_ORD_8BYTE, 1, 2},
        "execution error: <PUSH>: bytecode truncated - operand of ZS_BC_PUSH cut off at position 2"},
-      {"operand cut off", {ZS_BC_GET_STACKVALUE, 0, 0},
-       "execution error: bytecode truncated - operand of ZS_BC_GET_STACKVALUE cut off at position 1"},
+      {"operand cut off",
+       {ZS_BC_GET_STACKVALUE, 0, 0},
+       "execution error: bytecode truncated - operand of ZS_BC_GET_STACKVALUE cut off at position "
+       "1"},
       {"negative jump target", TAssembler().JumpTo(ZS_BC_JUMP, -1).Bytes(),
        "execution error: invalid jump target -1 at position 0 - outside of the block"},
       {"5 + 'x'", TAssembler().PushString("x").PushInt32(5).Op(ZS_BC_ADD).Bytes(),
@@ -70,7 +77,8 @@ TEST_F(Instructions, EvaluatedToTheirResults) {
       {"power", TAssembler().PushInt32(2).PushInt32(2).Op(ZS_BC_POW).Bytes(),
        "execution error: TValueUtils.Power failed: not implemented yet"},
       {"is type", {ZS_BC_ISTYPE}, "execution error: TODO: DoIsType"},
-      {"pop of an empty stack", {ZS_BC_POP},
+      {"pop of an empty stack",
+       {ZS_BC_POP},
        "execution error: Unbalanced stack or queue operation"},
       {"jump on text", TAssembler().PushString("0").JumpTo(ZS_BC_JUMP_ON_ZERO, 0).Bytes(),
        "execution error: invalid stack value type"},
@@ -112,11 +120,21 @@ TEST_F(Instructions, ConditionalJumpsOnBooleansButNotOtherEnumerations) {
 
 TEST_F(Instructions, ConditionalJumpsOnNaN) {
   const double nan = std::nan("");
-  EXPECT_EQ(Eval(TAssembler().PushInt32(1).PushDouble(nan).JumpTo(ZS_BC_JUMP_ON_ZERO, 1000).PushInt32(2).Bytes())
+  EXPECT_EQ(Eval(TAssembler()
+                     .PushInt32(1)
+                     .PushDouble(nan)
+                     .JumpTo(ZS_BC_JUMP_ON_ZERO, 1000)
+                     .PushInt32(2)
+                     .Bytes())
                 .ToString(),
             "2")
       << "a NaN is not zero: no jump";
-  EXPECT_EQ(Eval(TAssembler().PushInt32(1).PushDouble(nan).JumpTo(ZS_BC_JUMP_ON_NOTZERO, 1000).PushInt32(2).Bytes())
+  EXPECT_EQ(Eval(TAssembler()
+                     .PushInt32(1)
+                     .PushDouble(nan)
+                     .JumpTo(ZS_BC_JUMP_ON_NOTZERO, 1000)
+                     .PushInt32(2)
+                     .Bytes())
                 .ToString(),
             "1");
 }
@@ -141,7 +159,8 @@ TEST_F(Instructions, StoresCastToTheVariablesValueKind) {
     std::vector<uint8_t> bytes = c.Push;
     const auto rest = code.Set(0).Get(0).Bytes();
     bytes.insert(bytes.end(), rest.begin(), rest.end());
-    const TValue result = CallFunction(MakeFunction("F", {{"x", c.Kind}, {"result", c.Kind}}, bytes, 0, true));
+    const TValue result =
+        CallFunction(MakeFunction("F", {{"x", c.Kind}, {"result", c.Kind}}, bytes, 0, true));
     EXPECT_EQ(result.ToString(), c.Expected);
     EXPECT_EQ(result.TypeInfo(), ValueKindTypeInfo(c.Kind));
   }
@@ -151,11 +170,22 @@ TEST_F(Instructions, StoresCastToTheVariablesValueKind) {
 }
 
 TEST_F(Instructions, IncrementKeepsTheKindThatAddGives) {
-  const TValue result = CallFunction(MakeFunction(
-      "F", {{"result", ZS_BC_ORD_8BYTE}},
-      TAssembler().PushInt64(9).Set(0).Op(ZS_BC_INC).U8(0).I32(0).Op(ZS_BC_DEC).U8(0).I32(0)
-          .Op(ZS_BC_INC).U8(0).I32(0).Get(0).Bytes(),
-      0, true));
+  const TValue result = CallFunction(MakeFunction("F", {{"result", ZS_BC_ORD_8BYTE}},
+                                                  TAssembler()
+                                                      .PushInt64(9)
+                                                      .Set(0)
+                                                      .Op(ZS_BC_INC)
+                                                      .U8(0)
+                                                      .I32(0)
+                                                      .Op(ZS_BC_DEC)
+                                                      .U8(0)
+                                                      .I32(0)
+                                                      .Op(ZS_BC_INC)
+                                                      .U8(0)
+                                                      .I32(0)
+                                                      .Get(0)
+                                                      .Bytes(),
+                                                  0, true));
   EXPECT_EQ(result.TypeInfo(), &Rtl::TypeInfo_Int64);
   EXPECT_EQ(result.AsInt64(), 10);
 }
@@ -186,8 +216,8 @@ TEST_F(Instructions, ForLoop) {
   code.Get(1).Get(0).Op(ZS_BC_ADD).Set(0);
   code.Op(ZS_BC_INC).U8(0).I32(1).Jump(ZS_BC_JUMP, top);
   code.Bind(exit).Op(ZS_BC_DELIM).Get(0);
-  const TValue sum = CallFunction(MakeFunction(
-      "F", {{"sum", ZS_BC_ORD_8BYTE}, {"i", ZS_BC_ORD_8BYTE}}, code.Bytes(), 0, true));
+  const TValue sum = CallFunction(
+      MakeFunction("F", {{"sum", ZS_BC_ORD_8BYTE}, {"i", ZS_BC_ORD_8BYTE}}, code.Bytes(), 0, true));
   EXPECT_EQ(sum.TypeInfo(), &Rtl::TypeInfo_Int64);
   EXPECT_EQ(sum.AsInt64(), 5050);
 }
@@ -201,7 +231,10 @@ std::vector<uint8_t> CaseStatement(int32_t ASelector) {
   const auto end = code.NewLabel();
   code.Op(ZS_BC_CASE).PushInt32(ASelector);
   code.Op(ZS_BC_COPYTOP).PushInt32(1).Op(ZS_BC_EQ).Jump(ZS_BC_JUMP_ON_NOTZERO, one);
-  code.Op(ZS_BC_COPYTOP).PushInt32(2).PushInt32(5).Op(ZS_BC_RANGECHECK)
+  code.Op(ZS_BC_COPYTOP)
+      .PushInt32(2)
+      .PushInt32(5)
+      .Op(ZS_BC_RANGECHECK)
       .Jump(ZS_BC_JUMP_ON_NOTZERO, range);
   code.Jump(ZS_BC_JUMP, otherwise).Jump(ZS_BC_JUMP, end);
   code.Bind(one).PushInt32(10).Set(0).Jump(ZS_BC_JUMP, end);
@@ -215,8 +248,8 @@ TEST_F(Instructions, CaseWithARange) {
   for (const auto& [selector, expected] :
        std::vector<std::pair<int32_t, int32_t>>{{1, 10}, {2, 20}, {5, 20}, {6, 30}, {0, 30}}) {
     SCOPED_TRACE(selector);
-    EXPECT_EQ(CallFunction(MakeFunction("F", {{"result", ZS_BC_ORD_4BYTE}},
-                                        CaseStatement(selector), 0, true))
+    EXPECT_EQ(CallFunction(MakeFunction("F", {{"result", ZS_BC_ORD_4BYTE}}, CaseStatement(selector),
+                                        0, true))
                   .AsInteger(),
               expected);
     EXPECT_EQ(StackCount(), 0) << "the selector is dropped";
@@ -224,8 +257,8 @@ TEST_F(Instructions, CaseWithARange) {
 }
 
 TEST_F(Instructions, FunctionWithEmptyBodyLeavesItsArguments) {
-  auto program = ProgramWithMain(
-      TAssembler().PushInt32(1).PushInt32(2).CallRoutine(0).Op(ZS_BC_HALT).Bytes());
+  auto program =
+      ProgramWithMain(TAssembler().PushInt32(1).PushInt32(2).CallRoutine(0).Op(ZS_BC_HALT).Bytes());
   program->GetProgramUnit()->AddSymbol(MakeFunction("Empty", {}, {}, 2));
   Run(*program);
   EXPECT_EQ(StackCount(), 2);
@@ -234,8 +267,8 @@ TEST_F(Instructions, FunctionWithEmptyBodyLeavesItsArguments) {
 TEST_F(Instructions, ProcedureLeavesTheCallersStackAsItWas) {
   auto program = ProgramWithMain(
       TAssembler().PushInt32(7).PushInt32(1).PushInt32(2).CallRoutine(0).Op(ZS_BC_HALT).Bytes());
-  program->GetProgramUnit()->AddSymbol(
-      MakeFunction("P", {{"x", ZS_BC_ORD_4BYTE}}, TAssembler().Get(-2).Set(0).PushInt32(5).Bytes(), 2));
+  program->GetProgramUnit()->AddSymbol(MakeFunction(
+      "P", {{"x", ZS_BC_ORD_4BYTE}}, TAssembler().Get(-2).Set(0).PushInt32(5).Bytes(), 2));
   Run(*program);
   ASSERT_EQ(StackCount(), 1);
   EXPECT_EQ(Executor.Context()->PopStackValue().Value.AsInteger(), 7);

@@ -70,7 +70,10 @@ class ProtectedBlocks : public ExecutorTest {
 };
 
 TEST_F(ProtectedBlocks, TryExceptNormalPath) {
-  EXPECT_EQ(RunMain([](TAssembler& c) { TryStatement(c, Log(1), Nothing, Log(10)); Log(100)(c); }),
+  EXPECT_EQ(RunMain([](TAssembler& c) {
+              TryStatement(c, Log(1), Nothing, Log(10));
+              Log(100)(c);
+            }),
             "");
   EXPECT_EQ(LogValue(), 101);
   EXPECT_EQ(StackCount(), 1);
@@ -87,7 +90,10 @@ TEST_F(ProtectedBlocks, TryExceptErrorPath) {
 }
 
 TEST_F(ProtectedBlocks, TryFinallyNormalPath) {
-  EXPECT_EQ(RunMain([](TAssembler& c) { TryStatement(c, Log(1), Log(10), Nothing); Log(100)(c); }),
+  EXPECT_EQ(RunMain([](TAssembler& c) {
+              TryStatement(c, Log(1), Log(10), Nothing);
+              Log(100)(c);
+            }),
             "");
   EXPECT_EQ(LogValue(), 111);
 }
@@ -104,7 +110,8 @@ TEST_F(ProtectedBlocks, TryFinallyErrorPathRunsTheFinallyPartAndRaisesTheErrorUn
 TEST_F(ProtectedBlocks, ErrorInAFunctionCalledFromTheProtectedStatements) {
   TAssembler main;
   main.PushInt32(0);
-  TryStatement(main, [](TAssembler& c) { c.CallRoutine(0); }, Nothing, Log(10));
+  TryStatement(
+      main, [](TAssembler& c) { c.CallRoutine(0); }, Nothing, Log(10));
   auto program = ProgramWithMain(main.Bytes());
   TAssembler failing;
   Fail(failing);
@@ -120,7 +127,8 @@ TEST_F(ProtectedBlocks, ExitRunsTheFinallyPartFirst) {
   // result := 1; try Exit finally result := result + 10 end; result := 99
   TAssembler code;
   code.PushInt32(1).Set(0);
-  TryStatement(code, [](TAssembler& c) { c.Op(ZS_BC_RETURN); }, Log(10), Nothing);
+  TryStatement(
+      code, [](TAssembler& c) { c.Op(ZS_BC_RETURN); }, Log(10), Nothing);
   code.PushInt32(99).Set(0);
   code.Get(0);
   const TValue result =
@@ -134,7 +142,8 @@ TEST_F(ProtectedBlocks, BreakOutOfTheProtectedStatementsRunsTheFinallyPart) {
               const auto top = c.NewLabel();
               const auto exit = c.NewLabel();
               c.Op(ZS_BC_WHILE_LOOP).Bind(top).PushBool(true).Jump(ZS_BC_JUMP_ON_ZERO, exit);
-              TryStatement(c, [exit](TAssembler& b) { b.Jump(ZS_BC_JUMP, exit); }, Log(10), Nothing);
+              TryStatement(
+                  c, [exit](TAssembler& b) { b.Jump(ZS_BC_JUMP, exit); }, Log(10), Nothing);
               c.Jump(ZS_BC_JUMP, top).Bind(exit).Op(ZS_BC_DELIM);
               Log(100)(c);
             }),
@@ -144,7 +153,8 @@ TEST_F(ProtectedBlocks, BreakOutOfTheProtectedStatementsRunsTheFinallyPart) {
 
 TEST_F(ProtectedBlocks, HaltStopsAtOnce) {
   EXPECT_EQ(RunMain([](TAssembler& c) {
-              TryStatement(c, Then(Log(1), [](TAssembler& b) { b.Op(ZS_BC_HALT); }), Log(10), Log(20));
+              TryStatement(c, Then(Log(1), [](TAssembler& b) { b.Op(ZS_BC_HALT); }), Log(10),
+                           Log(20));
               Log(100)(c);
             }),
             "");
@@ -156,12 +166,13 @@ TEST_F(ProtectedBlocks, NestedStatements) {
   // try (try fail except log += 10 end; fail) finally log += 100 end: the inner error is
   // handled, the second one runs the outer finally part and goes on.
   EXPECT_EQ(RunMain([](TAssembler& c) {
-              TryStatement(c,
-                           [](TAssembler& b) {
-                             TryStatement(b, Fail, Nothing, Log(10));
-                             Fail(b);
-                           },
-                           Log(100), Nothing);
+              TryStatement(
+                  c,
+                  [](TAssembler& b) {
+                    TryStatement(b, Fail, Nothing, Log(10));
+                    Fail(b);
+                  },
+                  Log(100), Nothing);
             }),
             FailMessage);
   EXPECT_EQ(LogValue(), 110);
@@ -170,8 +181,9 @@ TEST_F(ProtectedBlocks, NestedStatements) {
 TEST_F(ProtectedBlocks, ErrorsRaisedByTheHandlersGoOutward) {
   // An error in the except part is not caught by its own statement but by the outer one.
   EXPECT_EQ(RunMain([](TAssembler& c) {
-              TryStatement(c, [](TAssembler& b) { TryStatement(b, Fail, Nothing, Fail); }, Nothing,
-                           Log(1000));
+              TryStatement(
+                  c, [](TAssembler& b) { TryStatement(b, Fail, Nothing, Fail); }, Nothing,
+                  Log(1000));
             }),
             "");
   EXPECT_EQ(LogValue(), 1000);
@@ -179,13 +191,18 @@ TEST_F(ProtectedBlocks, ErrorsRaisedByTheHandlersGoOutward) {
   // An error in a finally part that runs for another error replaces it.
   Executor.Context()->PopStackValues(StackCount());
   EXPECT_EQ(RunMain([](TAssembler& c) {
-              TryStatement(c, Fail, [](TAssembler& b) { b.Op(ZS_BC_ISTYPE); }, Nothing);
+              TryStatement(
+                  c, Fail, [](TAssembler& b) { b.Op(ZS_BC_ISTYPE); }, Nothing);
             }),
             "execution error: TODO: DoIsType");
 }
 
 TEST_F(ProtectedBlocks, BothPartsEmptySwallowTheError) {
-  EXPECT_EQ(RunMain([](TAssembler& c) { TryStatement(c, Fail, Nothing, Nothing); Log(5)(c); }), "");
+  EXPECT_EQ(RunMain([](TAssembler& c) {
+              TryStatement(c, Fail, Nothing, Nothing);
+              Log(5)(c);
+            }),
+            "");
   EXPECT_EQ(LogValue(), 5);
 }
 

@@ -70,12 +70,12 @@ TEST(ValueUtilsAdd, KindTable) {
       {"Integer + Boolean", [] { return U::Add(I(1), B(true)); }, "Integer:2"},
       {"Integer + Float", [] { return U::Add(I(1), D(0.5)); }, "Double:1.5"},
       {"Integer + Int64", [] { return U::Add(I(1), I64(2)); }, "Int64:3"},
-      {"Int64 + Integer wraps",
-       [] { return U::Add(I64(INT64_MAX), I(1)); }, "Int64:-9223372036854775808"},
+      {"Int64 + Integer wraps", [] { return U::Add(I64(INT64_MAX), I(1)); },
+       "Int64:-9223372036854775808"},
       {"Int64 + Boolean", [] { return U::Add(I64(1), B(true)); }, "Int64:2"},
       {"Float + Integer", [] { return U::Add(D(1.5), I(1)); }, "Double:2.5"},
-      {"Single + Single is a Double",
-       [] { return U::Add(TValue::From(1.5f), TValue::From(1.0f)); }, "Double:2.5"},
+      {"Single + Single is a Double", [] { return U::Add(TValue::From(1.5f), TValue::From(1.0f)); },
+       "Double:2.5"},
       {"Boolean + Integer", [] { return U::Add(B(true), I(4)); }, "Integer:5"},
       {"Boolean + Int64", [] { return U::Add(B(true), I64(4)); }, "Int64:5"},
       {"UInt8 + Integer", [] { return U::Add(TValue::From(uint8_t{250}), I(10)); }, "Integer:260"},
@@ -201,8 +201,10 @@ TEST(ValueUtilsLogic, BooleanBitAndShiftTables) {
       {"-1 xor Int64 widened", [] { return U::BitXor(I(-1), I64(0)); }, "Int64:-1"},
       {"True or 2", [] { return U::BitOr(B(true), I(2)); }, "Integer:3"},
       {"Float bits", [] { return U::BitAnd(D(1.5), I64(INT64_MAX)); }, "Double:1.5"},
-      {"'a' and 1", [] { return U::BitAnd(S("a"), I(1)); }, "error: TValueUtils.BitAnd failed: " + Arg1},
-      {"1 or 1.5", [] { return U::BitOr(I(1), D(1.5)); }, "error: TValueUtils.BitOr failed: " + Arg2},
+      {"'a' and 1", [] { return U::BitAnd(S("a"), I(1)); },
+       "error: TValueUtils.BitAnd failed: " + Arg1},
+      {"1 or 1.5", [] { return U::BitOr(I(1), D(1.5)); },
+       "error: TValueUtils.BitOr failed: " + Arg2},
       {"'abc' shl 1", [] { return U::ShiftLeft(S("abc"), I(1)); }, "string:bc"},
       {"'abc' shr 1", [] { return U::ShiftRight(S("abc"), I(1)); }, "string:ab"},
       {"'abc' shr 5", [] { return U::ShiftRight(S("abc"), I(5)); }, "string:"},
@@ -260,8 +262,7 @@ TEST(ValueUtilsCompare, KindTable) {
       {"empty", [] { return I(U::Compare(TValue(), I(1))); }, prefix + Arg1},
       {"Boolean against 'x'", [] { return I(U::Compare(B(true), S("x"))); }, prefix + Arg2},
       {"plain against wrapped", [] { return I(U::Compare(I(1), Wrap(I(1)))); }, prefix + Arg2},
-      {"wrapped refusal twice",
-       [] { return I(U::Compare(Wrap(I(1)), S("x"))); },
+      {"wrapped refusal twice", [] { return I(U::Compare(Wrap(I(1)), S("x"))); },
        prefix + "TValueUtils.Compare failed: " + Arg2},
   });
   try {
@@ -296,8 +297,10 @@ TEST(ValueUtilsContainers, RangesMembershipAndIndexes) {
       {"'ell' in 'hello'", [] { return U::InCheck(S("ell"), S("hello")); }, "Boolean:True"},
       {"'' in 'abc'", [] { return U::InCheck(S(""), S("abc")); }, "Boolean:False"},
       {"'5' in 15", [] { return U::InCheck(S("5"), I(15)); }, "Boolean:True"},
-      {"1.5 in 3", [] { return U::InCheck(D(1.5), I(3)); }, "error: TValueUtils.InCheck failed: " + Arg1},
-      {"3 in 'x'", [] { return U::InCheck(I(3), S("x")); }, "error: TValueUtils.InCheck failed: " + Arg2},
+      {"1.5 in 3", [] { return U::InCheck(D(1.5), I(3)); },
+       "error: TValueUtils.InCheck failed: " + Arg1},
+      {"3 in 'x'", [] { return U::InCheck(I(3), S("x")); },
+       "error: TValueUtils.InCheck failed: " + Arg2},
       {"wrapped member", [] { return U::InCheck(Wrap(I(3)), I(8)); },
        "error: TValueUtils.InCheck failed: " + Arg1},
       {"'abc'[1]", [] { return U::ReadAtIndex(S("abc"), I(1)); }, "string:b"},
@@ -324,11 +327,24 @@ TEST(ValueUtilsContainers, WritesIntoSharedArrays) {
   EXPECT_EQ(text.AsString(), "abc") << "text is a value";
   const std::string prefix = "error: TValueUtils.WriteAtIndex failed: ";
   ExpectCases({
-      {"non-text into text", [] { U::WriteAtIndex(S("abc"), I(0), I(1)); return TValue(); },
+      {"non-text into text",
+       [] {
+         U::WriteAtIndex(S("abc"), I(0), I(1));
+         return TValue();
+       },
        prefix + "Invalid class typecast"},
-      {"beyond the end", [array] { U::WriteAtIndex(array, I(2), I(1)); return TValue(); },
+      {"beyond the end",
+       [array] {
+         U::WriteAtIndex(array, I(2), I(1));
+         return TValue();
+       },
        prefix + "index 2 out of bounds (length 2)"},
-      {"into a number", [] { U::WriteAtIndex(I(1), I(0), I(1)); return TValue(); }, prefix + Arg1},
+      {"into a number",
+       [] {
+         U::WriteAtIndex(I(1), I(0), I(1));
+         return TValue();
+       },
+       prefix + Arg1},
   });
 }
 
@@ -349,7 +365,8 @@ TEST(ValueUtilsCast, ExplicitTableAndGeneralConversion) {
        "error: failed to cast - invalid types Float > Boolean"},
       {"text into Pointer", [] { return U::Cast(S("a"), ZS_BC_POINTER); },
        "error: failed to cast - invalid types String > Pointer"},
-      {"text into Null", [] { return U::Cast(S("a"), ZS_BC_NULL); }, "Pointer:(pointer @ 0000000000000000)"},
+      {"text into Null", [] { return U::Cast(S("a"), ZS_BC_NULL); },
+       "Pointer:(pointer @ 0000000000000000)"},
       {"Int32 into Int64", [] { return U::Cast(I(-7), ZS_BC_ORD_8BYTE); }, "Int64:-7"},
       {"Int32 into UInt64", [] { return U::Cast(I(7), ZS_BC_ORD_U8BYTE); }, "UInt64:7"},
       {"Int32 into Double", [] { return U::Cast(I(7), ZS_BC_FLT_8BYTE); }, "Double:7"},
@@ -364,7 +381,8 @@ TEST(ValueUtilsCast, ExplicitTableAndGeneralConversion) {
       {"Boolean into String", [] { return U::Cast(B(false), ZS_BC_STRING); }, "string:False"},
       {"Int64 into UInt16", [] { return U::Cast(I64(70000), ZS_BC_ORD_U2BYTE); }, "Word:4464"},
       {"Int64 into Boolean", [] { return U::Cast(I64(0x101), ZS_BC_BOOL); }, "Boolean:True"},
-      {"Single into Double", [] { return U::Cast(TValue::From(0.5f), ZS_BC_FLT_8BYTE); }, "Double:0.5"},
+      {"Single into Double", [] { return U::Cast(TValue::From(0.5f), ZS_BC_FLT_8BYTE); },
+       "Double:0.5"},
       {"Double into Single", [] { return U::Cast(D(0.5), ZS_BC_FLT_4BYTE); }, "Single:0.5"},
       {"Char into Int32 gives text", [] { return U::Cast(TValue::From('c'), ZS_BC_ORD_4BYTE); },
        "string:c"},
@@ -403,8 +421,8 @@ TEST(ValueUtilsZero, ConditionalJumpTable) {
 TEST(ValueUtilsTypeCast, ClassesAndRefusals) {
   TZSProgram program(Rtl::TGUID{1, 0, 0, {}}, "Main");
   TZSUnit& unit = *program.GetProgramUnit();
-  auto* base = static_cast<TZSClass*>(unit.AddSymbol(
-      std::make_unique<TZSClass>(Rtl::TGUID{10, 0, 0, {}}, "TBase", TZSSymbolID())));
+  auto* base = static_cast<TZSClass*>(
+      unit.AddSymbol(std::make_unique<TZSClass>(Rtl::TGUID{10, 0, 0, {}}, "TBase", TZSSymbolID())));
   auto* derived = static_cast<TZSClass*>(unit.AddSymbol(
       std::make_unique<TZSClass>(Rtl::TGUID{11, 0, 0, {}}, "TDerived", base->Header())));
   auto* other = static_cast<TZSClass*>(unit.AddSymbol(

@@ -103,6 +103,10 @@ TEST(XmlParserTest, BrokenInputs) {
       {"<?xml?><p:", "incomplete namespace declaration \"p\" for tag name"},
       {"<?xml?><p:a/>", "namespace \"p\" not defined for tag \"a\""},
       {"<?xml?><r><a xmlns:p='u'/><p:b/></r>", "namespace \"p\" not defined for tag \"b\""},
+      // A declaration or stylesheet instruction is no ancestor of the elements after it.
+      {"<?xml xmlns:p='u'?><p:a/>", "namespace declaration not allowed for node \"xml\""},
+      {"<?xml-stylesheet xmlns:p='u'?><a p:x='1'/>",
+       "namespace declaration not allowed for node \"xml-stylesheet\""},
       {"<?xml?><=/>", "invalid character for token"},
       // Content.
       {"<?xml?><a>x > y</a>", "invalid character \">\" found"},
