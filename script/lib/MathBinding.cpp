@@ -1,0 +1,78 @@
+#include "rtl/Binding.h"
+#include "script/lib/Zorbel.Script.Lib.Math.h"
+
+namespace Zorbel {
+
+Rtl::TClass MathLibraryClass() {
+  static const Rtl::TClass type = [] {
+    Rtl::BindClass<TMath>("Zorbel.Script.Lib.Math.TMath")
+        .ClassMethod("Sin", &TMath::Sin, "AValue")
+        .ClassMethod("Cos", &TMath::Cos, "AValue")
+        .ClassMethod("Tan", &TMath::Tan, "AValue")
+        .ClassMethod("ArcTan", &TMath::ArcTan, "AValue")
+        .ClassMethod("ArcTan2", &TMath::ArcTan2, "Y", "X")
+        .ClassMethod("ArcCos", &TMath::ArcCos, "AValue")
+        .ClassMethod("ArcSin", &TMath::ArcSin, "AValue")
+        .ClassMethod("Cotan", &TMath::Cotan, "X")
+        .ClassMethod("Secant", &TMath::Secant, "X")
+        .ClassMethod("Cosecant", &TMath::Cosecant, "X")
+        .ClassMethod("Hypot", &TMath::Hypot, "X", "Y")
+        .ClassMethod("Cot", &TMath::Cot, "X")
+        .ClassMethod("Sec", &TMath::Sec, "X")
+        .ClassMethod("Csc", &TMath::Csc, "X")
+        .ClassMethod("Cosh", &TMath::Cosh, "X")
+        .ClassMethod("Sinh", &TMath::Sinh, "X")
+        .ClassMethod("Tanh", &TMath::Tanh, "X")
+        .ClassMethod("CotH", &TMath::CotH, "X")
+        .ClassMethod("SecH", &TMath::SecH, "X")
+        .ClassMethod("CscH", &TMath::CscH, "X")
+        .ClassMethod("ArcCot", &TMath::ArcCot, "X")
+        .ClassMethod("ArcSec", &TMath::ArcSec, "X")
+        .ClassMethod("ArcCsc", &TMath::ArcCsc, "X")
+        .ClassMethod("ArcCosh", &TMath::ArcCosh, "X")
+        .ClassMethod("ArcSinh", &TMath::ArcSinh, "X")
+        .ClassMethod("ArcTanh", &TMath::ArcTanh, "X")
+        .ClassMethod("ArcCotH", &TMath::ArcCotH, "X")
+        .ClassMethod("ArcSecH", &TMath::ArcSecH, "X")
+        .ClassMethod("ArcCscH", &TMath::ArcCscH, "X")
+        .ClassMethod("RadToDeg", &TMath::RadToDeg, "Radians")
+        .ClassMethod("RadToGrad", &TMath::RadToGrad, "Radians")
+        .ClassMethod("RadToCycle", &TMath::RadToCycle, "Radians")
+        .ClassMethod("DegToRad", &TMath::DegToRad, "Degrees")
+        .ClassMethod("DegToGrad", &TMath::DegToGrad, "Degrees")
+        .ClassMethod("DegToCycle", &TMath::DegToCycle, "Degrees")
+        .ClassMethod("DegNormalize", &TMath::DegNormalize, "Degrees")
+        .ClassMethod("GradToRad", &TMath::GradToRad, "Grads")
+        .ClassMethod("GradToDeg", &TMath::GradToDeg, "Grads")
+        .ClassMethod("GradToCycle", &TMath::GradToCycle, "Grads")
+        .ClassMethod("CycleToRad", &TMath::CycleToRad, "Cycles")
+        .ClassMethod("CycleToDeg", &TMath::CycleToDeg, "Cycles")
+        .ClassMethod("CycleToGrad", &TMath::CycleToGrad, "Cycles")
+        .ClassMethod("Ln", &TMath::Ln, "AValue")
+        .ClassMethod("LnXP1", &TMath::LnXP1, "X")
+        .ClassMethod("Log10", &TMath::Log10, "X")
+        .ClassMethod("Log2", &TMath::Log2, "X")
+        .ClassMethod("LogN", &TMath::LogN, "Base", "X")
+        .ClassMethod("Power", &TMath::Power, "Base", "Exponent")
+        .ClassMethod("Sqr", &TMath::Sqr, "AValue")
+        .ClassMethod("Sqrt", &TMath::Sqrt, "AValue")
+        .ClassMethod("Exp", &TMath::Exp, "AValue")
+        .ClassMethod("Min", &TMath::Min, "AVal1", "AVal2")
+        .ClassMethod("Max", &TMath::Max, "AVal1", "AVal2")
+        .ClassMethod("Round", &TMath::Round, "AValue")
+        .ClassMethod("Floor", &TMath::Floor, "AValue")
+        .ClassMethod("Ceil", &TMath::Ceil, "AValue")
+        .ClassMethod("Frac", &TMath::Frac, "AValue")
+        .ClassMethod("Abs", &TMath::Abs, "AValue")
+        .ClassMethod("IsNan", &TMath::IsNan, "AValue")
+        .ClassMethod("IsInfinite", &TMath::IsInfinite, "AValue")
+        .ClassMethod("IsZero", &TMath::IsZero, "A", "Epsilon")
+        .ClassMethod("Sign", &TMath::Sign, "AValue")
+        .ClassMethod("InRange", &TMath::InRange, "AValue", "AMin", "AMax")
+        .ClassMethod("EnsureRange", &TMath::EnsureRange, "AValue", "AMin", "AMax");
+    return Rtl::TypeInfoOf<TMath>()->AsClass();
+  }();
+  return type;
+}
+
+}  // namespace Zorbel
