@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "script/bytecode/FlagTexts.h"
 #include "script/bytecode/Instructions.h"
 
 namespace Zorbel {
@@ -30,27 +31,6 @@ std::string ValueText(TZSByteCode AKind, const Rtl::TValue& AValue) {
   std::string text(ValueKindName(AKind));
   if (AValue.TypeInfo() == nullptr) return text;
   return text + " " + (AValue.IsText() ? Quoted(AValue.AsString()) : AValue.ToString());
-}
-
-template <typename TEnum, std::size_t N>
-std::string SetText(Rtl::TSmallSet<TEnum> ASet, const std::string_view (&ANames)[N]) {
-  std::string text;
-  for (std::size_t i = 0; i < N; ++i) {
-    if (ASet.Contains(static_cast<TEnum>(i)) && !ANames[i].empty()) {
-      text += (text.empty() ? "" : ",") + std::string(ANames[i]);
-    }
-  }
-  return text;
-}
-
-constexpr std::string_view VariableFlagNames[] = {"",    "var",  "const", "local", "param",
-                                                  "fld", "prop", "in",    "out",   "native"};
-constexpr std::string_view MethodFlagNames[] = {"", "construct", "destruct", "native", "static"};
-constexpr std::string_view DirectiveNames[] = {"", "virtual", "overload", "override"};
-
-std::string_view VisibilityName(TZorbelScriptVisibility AVisibility) {
-  constexpr std::string_view names[] = {"private", "protected", "public", "published"};
-  return AVisibility <= mvPublished ? names[AVisibility] : "public";
 }
 
 // "Name: Type (Kind)" of a variable.
@@ -229,7 +209,7 @@ class TListing {
 
   void Variable(int ADepth, std::string_view AWhat, const TZSVar& AVar) {
     std::string text = fmt::format("[{}] {} {}", AVar.Index, AWhat, VariableText(AVar));
-    if (const std::string flags = SetText(AVar.Flags, VariableFlagNames); !flags.empty()) {
+    if (const std::string flags = VariableFlagsText(AVar.Flags); !flags.empty()) {
       text += "  flags " + flags;
     }
     if (AVar.Flags.Contains(vfProperty)) {
@@ -247,10 +227,10 @@ class TListing {
   void Function(int ADepth, const TZSFunc& AFunc) {
     std::string text = fmt::format("[{}] func {}", AFunc.Index, AFunc.GetNameStr());
     if (AFunc.HasResult()) text += ": " + AFunc.Return.GetNameStr();
-    if (const std::string flags = SetText(AFunc.Flags, MethodFlagNames); !flags.empty()) {
+    if (const std::string flags = MethodFlagsText(AFunc.Flags); !flags.empty()) {
       text += "  flags " + flags;
     }
-    if (const std::string directives = SetText(AFunc.Directives, DirectiveNames);
+    if (const std::string directives = MethodDirectivesText(AFunc.Directives);
         !directives.empty()) {
       text += "  directives " + directives;
     }

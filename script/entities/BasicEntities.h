@@ -32,6 +32,8 @@ class TZorbelScriptNameEntity : public TZorbelScriptEntity {
   std::string EntityID() const final;
   // The name as written.
   std::string GetEntityName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   std::string_view LookupKey() const final { return FKey; }

@@ -34,6 +34,10 @@ class TZorbelScriptCallable : public TZorbelScriptType {
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
+  // The export of records, classes and interfaces: the name entity's element with the identity
+  // AId and, with XmlEntities, the children under "members" (never under "entities").
+  Xml::TQv_XmlElement* SaveTypeToXml(Xml::TQv_XmlElement* AParent,
+                                     TZorbelScriptEntityXmlFlags AFlags, const std::string& AId);
   // The member of that name, which must be a valuable (else EInvalidCast); none without member.
   TZorbelScriptValuable* GetValuableMember(std::string_view AName) const;
 
@@ -81,6 +85,8 @@ class TZorbelScriptInterface : public TZorbelScriptImplementable {
   // A member, which must be a valuable; otherwise the lookup of any entity.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -122,6 +128,8 @@ class TZorbelScriptCustomClass : public TZorbelScriptImplementable {
   // any entity.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -139,6 +147,8 @@ class TZorbelScriptNativeClass : public TZorbelScriptCustomClass {
                            const Rtl::TTypeInfo* ATypeInfo, TZSByteCode AByteCode);
 
   const Rtl::TTypeInfo* TypeInfo() const { return FTypeInfo; }
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -165,6 +175,8 @@ class TZorbelScriptStruct : public TZorbelScriptCallable {
   // A member, which must be a valuable; otherwise the lookup of any entity.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  private:
   PZSStruct FCompiled = nullptr;

@@ -136,7 +136,9 @@ class TZorbelScriptEntity : public Rtl::TObject {
   // otherwise the pass is recorded and the result is False.
   bool CheckCompilerState(const TZorbelScriptCompilerBase& ACompiler);
 
-  // Appends the entity's element under AParent and returns it; built with the XML export.
+  // Appends the entity's element under AParent and returns it: the element named GetXmlTagName
+  // with the attribute "id" and, with XmlEntities, the children under "entities". Classes with
+  // more to show add to it.
   virtual Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
                                          TZorbelScriptEntityXmlFlags AFlags);
 

@@ -70,6 +70,8 @@ class TZorbelScriptOperation : public TZorbelScriptEntity {
   // entity; finally the members of the enclosing class or record.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;

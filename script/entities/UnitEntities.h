@@ -39,6 +39,8 @@ class TZorbelScriptCustomUnitEntity : public TZorbelScriptNamespace {
   // top-level items, the second compiles the method bodies, which may call any of them.
   void CompileEntities(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -55,6 +57,8 @@ class TZorbelScriptCustomUnitEntity : public TZorbelScriptNamespace {
 class TZorbelScriptNativeUnit : public TZorbelScriptCustomUnitEntity {
  public:
   using TZorbelScriptCustomUnitEntity::TZorbelScriptCustomUnitEntity;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 };
 
 // A unit read from script source.

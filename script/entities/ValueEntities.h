@@ -34,6 +34,8 @@ class TZorbelScriptValue : public TZorbelScriptEntity {
   std::string GetXmlTagName() const override;
   // "<EntityID=text of the value>".
   std::string ToEBNF() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -59,6 +61,8 @@ class TZorbelScriptValuable : public TZorbelScriptNameEntity {
 
   // The members of the valuable's type first, then the lookup of any entity.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -84,6 +88,8 @@ class TZorbelScriptVariable : public TZorbelScriptValuable {
   TZorbelScriptReference* GetWriteAccessor() const;
 
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -138,6 +144,8 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   // its body.
   void Compile(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -175,6 +183,8 @@ class TZorbelScriptReference : public TZorbelScriptValuable {
   // "@" + the source's notation, "@<unknown>" without source.
   std::string ToEBNF() const override;
   std::string GetXmlTagName() const override;
+  Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
+                                 TZorbelScriptEntityXmlFlags AFlags) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
