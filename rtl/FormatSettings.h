@@ -91,10 +91,14 @@ bool TryStrToInt64(std::string_view text, int64_t& out);
 bool TryStrToFloat(std::string_view text, double& out,
                    const TFormatSettings& s = UserFormatSettings());
 
-// As the Try forms, raising EConvertError "'%s' is not a valid integer value" or
-// "'%s' is not a valid floating point value".
+// Booleans: a number is True when it is not zero; otherwise "True" or "False" in any letter case.
+bool TryStrToBool(std::string_view text, bool& out);
+
+// As the Try forms, raising EConvertError "'%s' is not a valid integer value",
+// "'%s' is not a valid floating point value" or "'%s' is not a valid boolean value".
 int32_t StrToInt(std::string_view text);
 int64_t StrToInt64(std::string_view text);
 double StrToFloat(std::string_view text, const TFormatSettings& s = UserFormatSettings());
+bool StrToBool(std::string_view text);
 
 }  // namespace Zorbel::Rtl

@@ -154,13 +154,17 @@ struct TSignatureOf<R (*)(A...)> {
   }
 };
 
+// The built-in types are bound first: their binding names method types (TNotifyEvent), so
+// binding them from inside the creation of such a type would re-enter its initialisation.
 template <typename T>
 const TMethodTypeInfo* MethodPointerTypeInfo() {
+  EnsureSystemTypes();
   static const TMethodTypeInfo* const type = TSignatureOf<T>::Create();
   return type;
 }
 template <typename T>
 const TMethodTypeInfo* ProcedureTypeInfo() {
+  EnsureSystemTypes();
   static const TMethodTypeInfo* const type = TSignatureOf<T>::Create();
   return type;
 }

@@ -11,6 +11,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/TextCompare.h"
 
 namespace Zorbel::Rtl {
 namespace {
@@ -171,6 +172,25 @@ double StrToFloat(std::string_view text, const TFormatSettings& s) {
   double value = 0;
   if (!TryStrToFloat(text, value, s)) {
     throw EConvertError(fmt::format("'{}' is not a valid floating point value", text));
+  }
+  return value;
+}
+
+bool TryStrToBool(std::string_view text, bool& out) {
+  double number = 0;
+  if (TryStrToFloat(text, number)) {
+    out = number != 0;
+    return true;
+  }
+  if (!SameText(text, "True") && !SameText(text, "False")) return false;
+  out = SameText(text, "True");
+  return true;
+}
+
+bool StrToBool(std::string_view text) {
+  bool value = false;
+  if (!TryStrToBool(text, value)) {
+    throw EConvertError(fmt::format("'{}' is not a valid boolean value", text));
   }
   return value;
 }

@@ -44,16 +44,6 @@ TValue GeneralConversion(const TValue& V, std::string_view ASource, TZSByteCode 
   return result;
 }
 
-// The host's text-to-Boolean conversion: a number is True when it is not zero, otherwise "True"
-// and "False" in any letter case.
-bool TextToBoolean(const std::string& AText) {
-  double number = 0;
-  if (Rtl::TryStrToFloat(AText, number)) return number != 0;
-  if (Rtl::SameText(AText, "True")) return true;
-  if (Rtl::SameText(AText, "False")) return false;
-  throw Rtl::EConvertError(fmt::format("'{}' is not a valid boolean value", AText));
-}
-
 TValue CastInteger(const TValue& V, TZSByteCode AKind) {
   const int64_t ordinal = V.AsOrdinal();
   switch (AKind) {
@@ -134,7 +124,7 @@ TValue CastUnicodeString(const TValue& V, TZSByteCode AKind) {
   if (IsNarrowIntegerKind(AKind)) return IntegerOfKind(Rtl::StrToInt(text), AKind);
   switch (AKind) {
     case ZS_BC_BOOL:
-      return BooleanResult(TextToBoolean(text));
+      return BooleanResult(Rtl::StrToBool(text));
     case ZS_BC_ORD_8BYTE:
       return TValue::From(Rtl::StrToInt64(text));
     case ZS_BC_ORD_U8BYTE:

@@ -438,5 +438,17 @@ TEST_F(BindingTest, ClassRegistryFindsClassesByName) {
   UnRegisterClass(ShapeClass());
 }
 
+// Run in a fresh process, where nothing has described a type yet: an event type as the very first
+// description binds the built-in types on the way without re-entering its own creation.
+TEST(BindingDeathTest, EventTypeAsTheFirstDescription) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool named = TypeInfoOf<TNotifyEvent>()->Name() == "TNotifyEvent";
+        std::exit(named ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace Zorbel::Rtl

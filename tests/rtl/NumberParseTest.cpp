@@ -157,5 +157,29 @@ TEST(StrToFloat, RoundTripsFloatTextAndNamesBadText) {
   }
 }
 
+TEST(StrToBool, NumbersAndTheTwoWords) {
+  const struct {
+    const char* Text;
+    bool Valid;
+    bool Value;
+  } cases[] = {{"True", true, true}, {"fALSE", true, false}, {"0", true, false},
+               {"-2", true, true},   {"0.5", true, true},    {"yes", false, false},
+               {"", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    bool value = !c.Value;
+    EXPECT_EQ(TryStrToBool(c.Text, value), c.Valid);
+    if (c.Valid) {
+      EXPECT_EQ(value, c.Value);
+    }
+  }
+  try {
+    StrToBool("yes");
+    FAIL() << "no error";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'yes' is not a valid boolean value");
+  }
+}
+
 }  // namespace
 }  // namespace Zorbel::Rtl
