@@ -1,0 +1,128 @@
+#include "script/entities/NativeMembers.h"
+
+#include <memory>
+#include <string>
+
+#include "rtl/Members.h"
+
+namespace Zorbel {
+namespace {
+
+// Gives AMember (through AApply) the type that AOwner finds under ALookupName; when there is
+// none, a reference type named ARefName, owned by AMember, stands for it.
+template <typename TApply>
+void ApplyTypeByName(TZorbelScriptEntity& AOwner, TZorbelScriptEntity& AMember,
+                     std::string_view ALookupName, std::string_view ARefName, TApply AApply) {
+  if (TZorbelScriptType* type = AOwner.GetType(ALookupName)) {
+    AApply(type);
+    return;
+  }
+  auto reference = std::make_unique<TZorbelScriptRefType>(AOwner.Parser(), &AMember);
+  reference->SetName(std::string(ARefName));
+  AApply(std::move(reference));
+}
+
+}  // namespace
+
+TZorbelScriptValuable* TNativeMembers::Declare(const Rtl::TStructuredTypeInfo& AType,
+                                               std::string_view AName) {
+  if (const Rtl::TMethodInfo* method = AType.GetMethod(AName)) return DeclareMethod(*method);
+  if (FRules.Properties != TRule::Ignore) {
+    if (const Rtl::TPropertyInfo* property = AType.GetProperty(AName)) {
+      if (FRules.Properties == TRule::Refuse) {
+        throw EZorbelScriptParserException(FOwner.Parser(),
+                                           "native record helper property not allowed");
+      }
+      if (property->PropertyType() == nullptr) {
+        throw EZorbelScriptParserException(FOwner.Parser(), "native property type not found");
+      }
+      return DeclareVariable(AName, {vfProperty, vfNative}, *property->PropertyType());
+    }
+  }
+  if (FRules.Fields != TRule::Ignore) {
+    if (const Rtl::TFieldInfo* field = AType.GetField(AName)) {
+      if (FRules.Fields == TRule::Refuse) {
+        throw EZorbelScriptParserException(FOwner.Parser(),
+                                           "native record helper field not allowed");
+      }
+      if (field->FieldType() == nullptr) {
+        throw EZorbelScriptParserException(FOwner.Parser(), "native field type not found");
+      }
+      return DeclareVariable(AName, {vfField, vfNative}, *field->FieldType());
+    }
+  }
+  return nullptr;
+}
+
+bool TNativeMembers::HasResult(Rtl::TMethodKind AKind) const {
+  switch (AKind) {
+    case Rtl::mkProcedure:
+    case Rtl::mkDestructor:
+    case Rtl::mkClassProcedure:
+    case Rtl::mkClassDestructor:
+    case Rtl::mkSafeProcedure:
+      return false;
+    case Rtl::mkFunction:
+    case Rtl::mkConstructor:
+    case Rtl::mkClassFunction:
+    case Rtl::mkClassConstructor:
+    case Rtl::mkOperatorOverload:
+    case Rtl::mkSafeFunction:
+      return true;
+  }
+  throw EZorbelScriptParserException::CreateFmt(
+      FOwner.Parser(), "failed to declare native %s - invalid method kind", FRules.TypeWord);
+}
+
+TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMethod) {
+  auto method = std::make_unique<TZorbelScriptMethod>(FOwner.Parser(), &FOwner,
+                                                      HasResult(AMethod.MethodKind()));
+  method->SetName(AMethod.Name());
+  TZorbelScriptMethodFlags flags{mfNative};
+  if (AMethod.IsConstructor()) flags.Include(mfConstruct);
+  if (AMethod.MethodKind() == Rtl::mkDestructor) flags.Include(mfDestruct);
+  if (AMethod.IsClassMethod() || AMethod.IsStatic()) flags.Include(mfStatic);
+  method->SetFlags(flags);
+
+  auto setReturnType = [&](auto AType) { method->SetReturnType(std::move(AType)); };
+  // A constructor creates an instance of the class it is called on, whichever class declared
+  // it (the description gives the declaring class, TObject for an inherited Create).
+  if (method->ResultValue() != nullptr) {
+    if (AMethod.IsConstructor()) {
+      ApplyTypeByName(FOwner, *method->ResultValue(), FOwner.Name(), FOwner.Name(), setReturnType);
+    } else if (const Rtl::TTypeInfo* returned = AMethod.ReturnType()) {
+      ApplyTypeByName(FOwner, *method->ResultValue(), returned->Name(), returned->Name(),
+                      setReturnType);
+    }
+  }
+  for (const Rtl::TParamInfo& param : AMethod.GetParameters()) {
+    auto variable = std::make_unique<TZorbelScriptVariable>(FOwner.Parser(), method->Params());
+    variable->SetName(param.Name);
+    variable->SetFlags({vfParameter});
+    TZorbelScriptVariable& added = *method->Params()->AddValueEntity(std::move(variable));
+    const std::string_view typeName =
+        param.ParamType != nullptr ? param.ParamType->Name() : std::string_view();
+    ApplyTypeByName(FOwner, added, typeName, typeName,
+                    [&](auto AType) { added.SetType(std::move(AType)); });
+  }
+  TZorbelScriptMethod* declared = FOwner.AddValueEntity(std::move(method));
+  FOwner.AddMember(declared);
+  return declared;
+}
+
+TZorbelScriptVariable* TNativeMembers::DeclareVariable(std::string_view AName,
+                                                       TZorbelScriptVariableFlags AFlags,
+                                                       const Rtl::TTypeInfo& AType) {
+  auto variable = std::make_unique<TZorbelScriptVariable>(FOwner.Parser(), &FOwner);
+  variable->SetName(std::string(AName));
+  variable->SetFlags(AFlags);
+  TZorbelScriptVariable& declared = *FOwner.AddValueEntity(std::move(variable));
+  // An event is a method value to scripts.
+  const bool isEvent = AType.Kind() == Rtl::tkMethod;
+  ApplyTypeByName(FOwner, declared, isEvent ? "TMethod" : AType.Name(), AType.Name(),
+                  [&](auto AResolved) { declared.SetType(std::move(AResolved)); });
+  FOwner.AddMember(&declared);
+  return &declared;
+}
+
+}  // namespace Zorbel

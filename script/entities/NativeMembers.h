@@ -1,0 +1,40 @@
+#pragma once
+// Declares the members of a native type entity from the host's description of the type.
+#include <string_view>
+
+#include "rtl/TypeInfo.h"
+#include "script/entities/Zorbel.Script.Entities.h"
+
+namespace Zorbel {
+
+class TNativeMembers {
+ public:
+  // What a kind of member of the native type becomes when a script asks for it.
+  enum class TRule { Declare, Refuse, Ignore };
+  struct TRules {
+    TRule Properties;
+    TRule Fields;
+    // Names the type in "failed to declare native %s - invalid method kind".
+    std::string_view TypeWord;
+  };
+
+  TNativeMembers(TZorbelScriptCallable& AOwner, const TRules& ARules)
+      : FOwner(AOwner), FRules(ARules) {}
+
+  // The member AName of AType (own members first, then the ancestors'; methods before
+  // properties before fields), declared and added to the owner; none when AType has no such
+  // member.
+  TZorbelScriptValuable* Declare(const Rtl::TStructuredTypeInfo& AType, std::string_view AName);
+
+ private:
+  TZorbelScriptMethod* DeclareMethod(const Rtl::TMethodInfo& AMethod);
+  // A property or field variable named AName with AFlags and the type of AType.
+  TZorbelScriptVariable* DeclareVariable(std::string_view AName, TZorbelScriptVariableFlags AFlags,
+                                         const Rtl::TTypeInfo& AType);
+  bool HasResult(Rtl::TMethodKind AKind) const;
+
+  TZorbelScriptCallable& FOwner;
+  TRules FRules;
+};
+
+}  // namespace Zorbel
