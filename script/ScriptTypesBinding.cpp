@@ -119,6 +119,21 @@ void BindScriptClasses() {
   Rtl::BindClass<VARYING, TCustomGLSLAttribute>(HostName("VARYING"));
 }
 
+void BindSystemRoutines() {
+  using S = TSystemRoutines;
+  Rtl::BindRecord<S>(HostName("_System"))
+      .StaticMethod("WriteLn", &S::WriteLn, "_Self", "AValue")
+      .StaticMethod("Write", &S::Write, "_Self", "AValue")
+      .StaticMethod("Read", &S::Read, "_Self")
+      .StaticMethod("ReadLn", &S::ReadLn, "_Self")
+      .StaticMethod("FreeAndNil", &S::FreeAndNil, "_Self", "AValue")
+      .StaticMethod("Random", &S::Random, "_Self", "ARange")
+      .StaticMethod("RandomRange", &S::RandomRange, "_Self", "AMin", "AMax")
+      .StaticMethod("RandomFloat", &S::RandomFloat, "_Self")
+      .StaticMethod("RandomFloatRange", &S::RandomFloatRange, "_Self", "AMin", "AMax")
+      .StaticMethod("Sleep", &S::Sleep, "_Self", "ATimeInMs");
+}
+
 }  // namespace
 
 void RegisterScriptTypes() {
@@ -139,6 +154,7 @@ void RegisterScriptTypes() {
     BindTValueHelper();
     BindClassHelpers();
     BindScriptClasses();
+    BindSystemRoutines();
   });
 }
 

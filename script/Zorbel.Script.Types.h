@@ -22,5 +22,6 @@ void RegisterScriptTypes();
 }  // namespace Zorbel
 
 #include "script/ScriptClasses.h"
+#include "script/ScriptIO.h"
 #include "script/ScriptObject.h"
 #include "script/ValueHelpers.h"

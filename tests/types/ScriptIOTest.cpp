@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rtl/DebugLog.h"
+#include "rtl/Interfaces.h"
+#include "rtl/Members.h"
+#include "rtl/TypeRegistry.h"
+#include "script/Zorbel.Script.Types.h"
+
+namespace Zorbel {
+namespace {
+
+// Collects what the handler class receives.
+class TRecordingIOHandler : public TZorbelScriptIOHandler {
+ public:
+  void Write(const std::string& AValue) const override { Written.push_back("W:" + AValue); }
+  void WriteLn(const std::string& AValue) const override { Written.push_back("L:" + AValue); }
+  std::string Read() const override { return "typed"; }
+  std::string ReadLn() const override { return "line"; }
+
+  mutable std::vector<std::string> Written;
+};
+
+class ScriptIOTest : public ::testing::Test {
+ protected:
+  ScriptIOTest() {
+    FPreviousSink = Rtl::SetDebugLogSink([this](std::string_view AText) { Logged += AText; });
+  }
+  ~ScriptIOTest() override {
+    SetCurrentIOHandlerClass(&TZorbelScriptIOHandler::ClassInstance());
+    Rtl::SetDebugLogSink(FPreviousSink);
+  }
+
+  std::string Logged;
+
+ private:
+  Rtl::TDebugLogSink FPreviousSink;
+};
+
+TEST_F(ScriptIOTest, TheDefaultHandlerWritesToTheDebugLogAndReadsNothing) {
+  TSystemRoutines::WriteLn(nullptr, "x");
+  TSystemRoutines::Write(nullptr, "y");
+  EXPECT_EQ(Logged, "x\r\ny");
+  EXPECT_EQ(TSystemRoutines::ReadLn(nullptr), "");
+  EXPECT_EQ(TSystemRoutines::Read(nullptr), "");
+}
+
+TEST_F(ScriptIOTest, TheCurrentHandlerClassReceivesTheText) {
+  TRecordingIOHandler handler;
+  SetCurrentIOHandlerClass(&handler);
+  TSystemRoutines::WriteLn(nullptr, "a");
+  TSystemRoutines::Write(nullptr, "b");
+  EXPECT_EQ(handler.Written, (std::vector<std::string>{"L:a", "W:b"}));
+  EXPECT_EQ(TSystemRoutines::Read(nullptr), "typed");
+  EXPECT_EQ(TSystemRoutines::ReadLn(nullptr), "line");
+  EXPECT_EQ(Logged, "");
+
+  SetCurrentIOHandlerClass(nullptr);  // no handler: the text goes nowhere
+  TSystemRoutines::WriteLn(nullptr, "lost");
+  EXPECT_EQ(TSystemRoutines::ReadLn(nullptr), "");
+  EXPECT_EQ(handler.Written.size(), 2u);
+  EXPECT_EQ(Logged, "");
+}
+
+TEST(SystemRoutines, RandomRanges) {
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(TSystemRoutines::RandomRange(nullptr, 5, 6), 5);
+    const float fraction = TSystemRoutines::RandomFloat(nullptr);
+    EXPECT_GE(fraction, 0.0f);
+    EXPECT_LT(fraction, 1.0f);
+    const float between = TSystemRoutines::RandomFloatRange(nullptr, 3, 1);
+    EXPECT_GE(between, 1.0f);
+    EXPECT_LE(between, 3.0f);
+    const int32_t below = TSystemRoutines::Random(nullptr, 10);
+    EXPECT_GE(below, 0);
+    EXPECT_LT(below, 10);
+  }
+}
+
+struct TTracked : Rtl::TObject {
+  explicit TTracked(bool& AFreed) : Freed(AFreed) {}
+  ~TTracked() override { Freed = true; }
+  bool& Freed;
+};
+
+TEST(SystemRoutines, FreeAndNilFreesButNotWhatIsStillReferenced) {
+  bool freed = false;
+  TSystemRoutines::FreeAndNil(nullptr, new TTracked(freed));
+  EXPECT_TRUE(freed);
+  TSystemRoutines::FreeAndNil(nullptr, nullptr);
+
+  Rtl::TInterfacePtr<Rtl::IInterface> held(new Rtl::TInterfacedObject);
+  auto* object = dynamic_cast<Rtl::TInterfacedObject*>(held.Get());
+  ASSERT_NE(object, nullptr);
+  EXPECT_THROW(TSystemRoutines::FreeAndNil(nullptr, object), Rtl::EAbort);
+}
+
+TEST(SystemRoutines, DescribedWithTheLeadingSelfPointer) {
+  RegisterScriptTypes();
+  const Rtl::TTypeInfo* type =
+      Rtl::TTypeRegistry::Instance().FindType("Zorbel.Script.Types._System");
+  ASSERT_NE(type, nullptr);
+  const Rtl::TMethodInfo* randomRange = type->AsStructured()->GetMethod("RandomRange");
+  ASSERT_NE(randomRange, nullptr);
+  ASSERT_EQ(randomRange->GetParameters().size(), 3u);
+  EXPECT_EQ(randomRange->GetParameters()[0].Name, "_Self");
+  EXPECT_EQ(
+      randomRange
+          ->Invoke(Rtl::TValue(), {Rtl::TValue::From<void*>(nullptr), Rtl::TValue::From(int32_t{7}),
+                                   Rtl::TValue::From(int32_t{8})})
+          .AsInteger(),
+      7);
+}
+
+}  // namespace
+}  // namespace Zorbel
