@@ -1,0 +1,1 @@
+program Q; var x: Integer; const C = not 1; type R = record end; begin x := y end.

@@ -1,0 +1,1 @@
+program P; procedure R(a, b, c: Integer); var x: Integer; begin x := a < (b, c) > c; x := a < b > (c); x := a<b>.c; end; begin end.

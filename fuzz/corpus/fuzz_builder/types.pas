@@ -1,0 +1,1 @@
+program P; type TE = (A, B = A + 1); TS = set of (X, Y); procedure R(n: TOnd.bject; m: System.Integer); begin if n is TObject then n := n as TObject; case 1 of 1..2, 3: ; else end end; begin end.
