@@ -58,13 +58,7 @@ void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc
       result = std::move(Stack.back());
       Stack.pop_back();
       hasResult = true;
-      if (AFunc->Flags.Contains(mfConstruct) && result.Value.IsEmpty()) {
-        const TZSClass* owner = AFunc->GetClass();
-        throw Rtl::EAbort(fmt::format(
-            "<ACCESS-VIOLATION>: calling \"{}\" failed - unable to set result class \"{}\" - "
-            "return value not assigned",
-            AFunc->GetNameStr(), owner != nullptr ? owner->GetSigStr() : std::string()));
-      }
+      if (AFunc->Flags.Contains(mfConstruct)) AdoptConstructed(*AFunc, result.Value);
     }
     callee.Free();
   } catch (...) {
@@ -76,10 +70,22 @@ void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc
   DecCallStack();
 }
 
-void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext&, PZSFunc AFunc) {
-  throw Rtl::EAbort(fmt::format(
-      "native invokation error on \"{}\": native calls are not available in this executor",
-      AFunc->GetNameStr()));
+void TZorbelScriptExecutor::AdoptConstructed(const TZSFunc& AConstructor,
+                                             const Rtl::TValue& AValue) {
+  TZSClass* owner = AConstructor.GetClass();
+  Rtl::TObject* object = AValue.IsObject() ? AValue.AsObject() : nullptr;
+  if (object == nullptr) {
+    throw Rtl::EAbort(fmt::format(
+        "<ACCESS-VIOLATION>: calling \"{}\" failed - unable to set result class \"{}\" - "
+        "return value not assigned",
+        AConstructor.GetNameStr(), owner != nullptr ? owner->GetSigStr() : std::string()));
+  }
+  auto* script = dynamic_cast<TZorbelScriptObject*>(object);
+  if (script == nullptr) return;  // a native object: the host's type information describes it
+  // An inherited constructor ran first and already handed the object over.
+  if (script->Executor() != this) FObjects.emplace_back(script);
+  script->SetScriptClassType(owner);
+  script->SetExecutor(this);
 }
 
 }  // namespace Zorbel

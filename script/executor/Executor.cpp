@@ -26,6 +26,8 @@ const TZSHandlerTable& StandardHandlers() {
     AddOperatorHandlers(handlers);
     AddFlowHandlers(handlers);
     AddCallHandlers(handlers);
+    AddMemberHandlers(handlers);
+    AddPropertyHandlers(handlers);
     return handlers;
   }();
   return table;

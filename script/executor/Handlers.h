@@ -16,6 +16,10 @@ void AddOperatorHandlers(TZSHandlerTable& ATable);
 void AddFlowHandlers(TZSHandlerTable& ATable);
 // Functions of the program and calls.
 void AddCallHandlers(TZSHandlerTable& ATable);
+// Types, constants, fields, indexed access, method addresses.
+void AddMemberHandlers(TZSHandlerTable& ATable);
+// Native properties of classes and records.
+void AddPropertyHandlers(TZSHandlerTable& ATable);
 
 // The table every executor starts with.
 const TZSHandlerTable& StandardHandlers();

@@ -1,22 +1,10 @@
 // Functions of the program and calls: ZS_BC_GET_METHOD and ZS_BC_CALL.
-#include <fmt/format.h>
-
 #include "script/executor/Handlers.h"
+#include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {
 namespace {
-
-[[noreturn]] void Refuse(const char* AMessage) { throw Rtl::EAbort(AMessage); }
-
-// The program the instruction looks into; an evaluation has none.
-const TZSProgram& ProgramOf(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  if (ARun.Context._Program == nullptr) {
-    throw Rtl::EAbort(
-        fmt::format("{} failed - no program available (evaluation)", ByteCodeName(AInstr.Opcode)));
-  }
-  return *ARun.Context._Program;
-}
 
 // A method of a class, struct or interface at its unit's symbol AType.
 template <typename TType>

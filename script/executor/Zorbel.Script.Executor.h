@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "rtl/Interfaces.h"
 #include "rtl/Object.h"
 #include "rtl/Streams.h"
 #include "rtl/Value.h"
+#include "script/ScriptObject.h"
 #include "script/Zorbel.Script.Types.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/executor/StackLock.h"
@@ -172,6 +174,9 @@ class TZorbelScriptExecutor : public Rtl::TObject {
   friend struct TZorbelScriptContext;
   friend class TZSRunFrame;
 
+  // The constructor step of a script call: the object a constructor delivers gets its class and
+  // this executor, and a script object is kept alive by this executor from then on.
+  void AdoptConstructed(const TZSFunc& AConstructor, const Rtl::TValue& AValue);
   // The block prepared for running, made on first use and kept with the block.
   const TZSPreparedCode& Prepare(TZSCode& ABlock);
   void RunPrepared(TZorbelScriptContext& AContext, const TZSPreparedCode& ACode);
@@ -195,6 +200,9 @@ class TZorbelScriptExecutor : public Rtl::TObject {
   std::array<TZSHandler, ZS_BC_MAX_HANDLER + 1> FByteCodes{};
   std::unique_ptr<TZSProgram> FPrg;
   PZSUnit FUnit = nullptr;
+  // The script objects script constructors made; released before the program (declared after
+  // it) so that no object outlives the executor it calls back.
+  std::vector<Rtl::TInterfacePtr<TZorbelScriptObject>> FObjects;
 };
 
 }  // namespace Zorbel

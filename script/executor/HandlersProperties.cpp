@@ -1,0 +1,174 @@
+// Native properties: reading and writing the properties the host describes for native classes and
+// records, including event properties bridged to script methods.
+#include <fmt/format.h>
+
+#include <cstring>
+
+#include "rtl/TypeRegistry.h"
+#include "script/ScriptObject.h"
+#include "script/executor/Handlers.h"
+#include "script/executor/ProgramLookup.h"
+#include "script/executor/RunFrame.h"
+#include "script/executor/Zorbel.Script.Executor.Rtti.h"
+
+namespace Zorbel {
+namespace {
+
+using Rtl::TValue;
+
+// The messages for a property index out of range, per kind of the type; a kind without message is
+// refused.
+struct TPropertyMessages {
+  const char* Interface;
+  const char* Struct;
+  const char* Class;
+};
+
+template <typename TType>
+TZSVar& PropertyAt(TType& AType, int32_t AIndex, const char* AMessage) {
+  if (AIndex < 0 || static_cast<uint32_t>(AIndex) >= AType.PropertyCount()) Refuse(AMessage);
+  return *AType.Properties[static_cast<std::size_t>(AIndex)];
+}
+
+// The property symbol of unit A, type B, property C.
+TZSVar& PropertyOf(TZSRunFrame& ARun, const TZSInstruction& AInstr,
+                   const TPropertyMessages& AMessages, const char* AInterfaceKindMessage) {
+  const TZSUnit& unit = UnitAt(ProgramOf(ARun, AInstr), AInstr.A, "invalid unit index");
+  TZSSymbolID& type = SymbolAt(unit, AInstr.B, "invalid type index");
+  switch (type.Kind()) {
+    case zsIntf:
+      if (AMessages.Interface == nullptr) Refuse(AInterfaceKindMessage);
+      return PropertyAt(static_cast<TZSInterface&>(type), AInstr.C, AMessages.Interface);
+    case zsStruct:
+      return PropertyAt(static_cast<TZSStruct&>(type), AInstr.C, AMessages.Struct);
+    case zsClass:
+      return PropertyAt(static_cast<TZSClass&>(type), AInstr.C, AMessages.Class);
+    default:
+      Refuse("invalid type kind");
+  }
+}
+
+// The instance a property is read from or written to, and the host's description of its type.
+struct TPropertyTarget {
+  TValue Instance;
+  const Rtl::TPropertyInfo* Property = nullptr;
+  bool IsRecordVariable = false;  // a record copied from a variable, to be stored back
+};
+
+const Rtl::TPropertyInfo& FindProperty(const Rtl::TTypeInfo* AType, const std::string& AName) {
+  const Rtl::TStructuredTypeInfo* structured = AType != nullptr ? AType->AsStructured() : nullptr;
+  const Rtl::TPropertyInfo* property =
+      structured != nullptr ? structured->GetProperty(AName) : nullptr;
+  if (property == nullptr) Refuse(fmt::format("native property not found => {}", AName));
+  return *property;
+}
+
+TPropertyTarget ObjectTarget(const TValue& AValue, const std::string& AName) {
+  Rtl::TObject* object = ObjectOf(AValue);
+  if (object == nullptr) Refuse("failed to access native property of NULL object");
+  const Rtl::TTypeInfo* type = Rtl::TTypeRegistry::Instance().ClassOf(*object);
+  return {TValue::FromObject(object), &FindProperty(type, AName)};
+}
+
+TPropertyTarget RecordTarget(const TValue& AValue, const std::string& AName) {
+  return {AValue, &FindProperty(AValue.TypeInfo(), AName)};
+}
+
+// The target of the instance slot: objects of class-typed variables and of class symbols,
+// records of struct symbols and (when writing) of struct-typed variables.
+TPropertyTarget TargetOf(const TZorbelScriptStackValue& AInstance, const std::string& AName,
+                         bool AWriting) {
+  if (AInstance.Ref == nullptr) Refuse("invalid stack value reference");
+  switch (AInstance.Ref->Kind()) {
+    case zsVar: {
+      const TZSSymbolKind typeKind = static_cast<const TZSVar*>(AInstance.Ref)->_Type.Kind();
+      if (typeKind == zsClass) return ObjectTarget(AInstance.Value, AName);
+      if (AWriting && typeKind == zsStruct) {
+        TPropertyTarget target = RecordTarget(AInstance.Value, AName);
+        target.IsRecordVariable = true;
+        return target;
+      }
+      throw Rtl::Exception("failed to set native property on none-instance");
+    }
+    case zsClass:
+      return ObjectTarget(AInstance.Value, AName);
+    case zsStruct:
+      return RecordTarget(AInstance.Value, AName);
+    default:
+      Refuse("stack value reference not supported");
+  }
+}
+
+uint32_t DoGetNativeProperty(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  static constexpr TPropertyMessages messages{"invalid property index of interface",
+                                              "invalid property index of struct",
+                                              "invalid property index of class"};
+  TZSVar& symbol = PropertyOf(ARun, AInstr, messages, nullptr);
+  const TZorbelScriptStackValue instance = ARun.Pop();
+  const TPropertyTarget target = TargetOf(instance, symbol.GetNameStr(), false);
+  ARun.Push(&symbol, target.Property->GetValue(target.Instance));
+  return AInstr.Next;
+}
+
+// The method value bridging the native event to the script method AValue holds.
+TValue EventHandlerValue(TZSRunFrame& ARun, TPropertyTarget& ATarget, const TValue& AValue) {
+  if (AValue.Kind() != Rtl::tkMethod) {
+    Refuse("invalid value for native event method property - TMethod expected");
+  }
+  const Rtl::TMethod method = AValue.AsMethod();
+  auto* found = static_cast<Rtl::TObject*>(method.Data);
+  auto* script = dynamic_cast<TZorbelScriptObject*>(found);
+  if (script == nullptr) {
+    Refuse(fmt::format("referenced method instance is not a valid script object - {} found",
+                       found != nullptr ? found->ClassName() : std::string("nil")));
+  }
+  const Rtl::TPropertyInfo& property = *ATarget.Property;
+  return script->AddEventHandler(&ARun.Executor, ObjectOf(ATarget.Instance), property.Name(), false,
+                                 property.PropertyType(), method);
+}
+
+// An enumeration or set value cut to the width of its type.
+TValue OrdinalOfWidth(const Rtl::TTypeInfo& AType, const TValue& AValue, const char* AMessage) {
+  const uint32_t size = AType.DataSize();
+  if (size != 1 && size != 2 && size != 4 && size != 8) Refuse(AMessage);
+  return TValue::FromOrdinal(&AType, AValue.IsEmpty() ? 0 : AValue.AsOrdinal());
+}
+
+uint32_t DoSetNativeProperty(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  static constexpr TPropertyMessages messages{nullptr, "invalid property index",
+                                              "invalid property index"};
+  TZSVar& symbol =
+      PropertyOf(ARun, AInstr, messages, "invalid type kind - interfaces not supported");
+  const TZorbelScriptStackValue instance = ARun.Pop();
+  if (instance.Ref == nullptr) Refuse("invalid stack value reference");
+  const TValue value = ARun.PopValue();
+  TPropertyTarget target = TargetOf(instance, symbol.GetNameStr(), true);
+  const Rtl::TPropertyInfo& property = *target.Property;
+  const Rtl::TTypeInfo* type = property.PropertyType();
+  const Rtl::TTypeKind kind = type != nullptr ? type->Kind() : Rtl::tkUnknown;
+  if (kind == Rtl::tkMethod) {
+    property.SetValue(target.Instance, EventHandlerValue(ARun, target, value));
+  } else if (type != nullptr &&
+             (type == &Rtl::TypeInfo_Boolean || type == &Rtl::TypeInfo_LongBool)) {
+    property.SetValue(target.Instance, value);
+  } else if (kind == Rtl::tkEnumeration) {
+    SetNativeProperty(target.Instance, property,
+                      OrdinalOfWidth(*type, value, "invalid enumeration type size"));
+  } else if (kind == Rtl::tkSet) {
+    SetNativeProperty(target.Instance, property,
+                      OrdinalOfWidth(*type, value, "invalid set type size"));
+  } else {
+    SetNativeProperty(target.Instance, property, value);
+  }
+  if (target.IsRecordVariable) StoreBackIntoVariable(ARun, *instance.Ref, target.Instance);
+  return AInstr.Next;
+}
+
+}  // namespace
+
+void AddPropertyHandlers(TZSHandlerTable& ATable) {
+  ATable[ZS_BC_GET_NATIVE_PROPERTY] = DoGetNativeProperty;
+  ATable[ZS_BC_SET_NATIVE_PROPERTY] = DoSetNativeProperty;
+}
+
+}  // namespace Zorbel

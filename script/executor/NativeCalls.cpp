@@ -1,0 +1,158 @@
+// Calls of native functions: the native method is found by the signature of the function's owner
+// on the first call and kept with the function; each call pops and converts the arguments and the
+// receiver and invokes the method through the native call bridge.
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "rtl/TypeRegistry.h"
+#include "script/executor/ProgramLookup.h"
+#include "script/executor/RunFrame.h"
+#include "script/executor/Zorbel.Script.Executor.Rtti.h"
+
+namespace Zorbel {
+namespace {
+
+using Rtl::TValue;
+
+// The helper class whose native methods take the array as their first argument, not as receiver.
+constexpr std::string_view ArrayHelperName = "TZorbelArrayHelper";
+
+[[noreturn]] void InvalidRtti(const std::string& ASignature) {
+  Refuse(fmt::format("invalid rtti type for \"{}\"", ASignature));
+}
+
+// The host's description of the owner's signature; AMessage when it is unknown.
+const Rtl::TStructuredTypeInfo& OwnerType(const TZSType& AOwner, const char* AMessage) {
+  const std::string signature = AOwner.GetSigStr();
+  const Rtl::TTypeInfo* type = Rtl::FindType(signature);
+  if (type == nullptr) Refuse(fmt::format(fmt::runtime(AMessage), signature));
+  if (type->AsStructured() == nullptr) {
+    InvalidRtti(signature);
+  }
+  return *type->AsStructured();
+}
+
+bool IsRecordKind(const Rtl::TTypeInfo& AType) {
+  return AType.Kind() == Rtl::tkRecord || AType.Kind() == Rtl::tkMRecord;
+}
+
+// The native-call record of AFunc, from the native method its owner's signature names.
+TZSFuncNative BuildNativeCall(const TZSFunc& AFunc) {
+  const PZSSymbolID owner = AFunc.Owner;
+  const TZSSymbolKind ownerKind = owner != nullptr ? owner->Kind() : zsUnknown;
+  const char* notFound = nullptr;
+  switch (ownerKind) {
+    case zsIntf:
+      notFound = "failed to find signatured interface for \"{}\"";
+      break;
+    case zsStruct:
+      notFound = "failed to find signatured struct for \"{}\"";
+      break;
+    case zsClass:
+      notFound = "failed to find signatured class for \"{}\"";
+      break;
+    case zsUnit:
+      Refuse("global native calls not supported yet");
+    default:
+      Refuse("unexpected symbol owner - class / unit expected");
+  }
+  const auto& ownerType = static_cast<const TZSType&>(*owner);
+  const Rtl::TStructuredTypeInfo& type = OwnerType(ownerType, notFound);
+  const std::string signature = ownerType.GetSigStr();
+  const bool isRecord = IsRecordKind(type);
+  TZSFuncNativeKind kind = fnkClass;
+  if (ownerKind == zsIntf) {
+    if (type.Kind() != Rtl::tkInterface) InvalidRtti(signature);
+    kind = fnkIntf;
+  } else if (ownerKind == zsStruct) {
+    if (!isRecord) InvalidRtti(signature);
+    kind = fnkStruct;
+  } else if (isRecord) {
+    kind = fnkStruct;
+  } else if (type.Kind() != Rtl::tkClass) {
+    InvalidRtti(signature);
+  }
+  const std::string name = AFunc.GetNameStr();
+  const Rtl::TMethodInfo* method = type.GetMethod(name);
+  if (method == nullptr) Refuse(fmt::format("method \"{}\" not found for \"{}\"", name, signature));
+  TZSFuncNative native = NativeCallOf(*method, kind);
+  native.HasSelf = true;
+  if (ownerKind == zsClass) {
+    native.HasSelf =
+        !(isRecord && method->IsClassMethod()) && ownerType.GetNameStr() != ArrayHelperName;
+  }
+  return native;
+}
+
+// The native form of a popped slot: native class and struct symbols become the class reference
+// and an empty record of their native type; numbers are converted to the parameter's kind.
+TValue NativeArgument(const TZorbelScriptStackValue& ASlot, const TZSVar* AParam) {
+  if (const PZSSymbolID symbol = ValueSymbol(ASlot.Value)) {
+    const bool isType = symbol->Kind() == zsClass || symbol->Kind() == zsStruct;
+    auto* type = static_cast<TZSType*>(symbol);
+    if (!isType || !type->IsNative) return ASlot.Value;
+    if (symbol->Kind() == zsStruct) {
+      return TValue::Make(
+          nullptr, &NativeTypeOf(*type, "failed to find native struct type by signature {}"));
+    }
+    static constexpr char NoClass[] = "failed to find native class type by signature {}";
+    const Rtl::TClass native = NativeTypeOf(*type, NoClass).AsClass();
+    if (native == nullptr) Refuse(fmt::format(NoClass, type->GetSigStr()));
+    return TValue::From<Rtl::TClass>(native);
+  }
+  switch (ASlot.Value.Kind()) {
+    case Rtl::tkInteger:
+    case Rtl::tkInt64:
+    case Rtl::tkEnumeration:
+    case Rtl::tkFloat:
+      return AParam != nullptr ? TValueUtils::Cast(ASlot.Value, AParam->TypeKind) : ASlot.Value;
+    default:
+      return ASlot.Value;
+  }
+}
+
+TValue Invoke(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue> AArgs) {
+  switch (ANative.Kind) {
+    case fnkClass:
+      return InvokeInstanceMethod(ANative, AReceiver, AArgs);
+    case fnkStruct:
+      return InvokeStructMethod(ANative, AReceiver, AArgs);
+    case fnkIntf:
+      return InvokeInterfaceMethod(ANative, AReceiver, AArgs);
+    case fnkGlobal:
+      throw Rtl::Exception("global function call not supported anymore");
+    default:
+      throw Rtl::Exception(
+          "native call kind not supported, only class, struct, intf and global calls allowed");
+  }
+}
+
+}  // namespace
+
+void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc AFunc) {
+  if (!AFunc->NativeCall)
+    AFunc->NativeCall = std::make_unique<TZSFuncNative>(BuildNativeCall(*AFunc));
+  const TZSFuncNative& native = *AFunc->NativeCall;
+  const int32_t count = AFunc->ParamCount();
+  std::vector<TValue> arguments(static_cast<std::size_t>(count));
+  for (int32_t i = count - 1; i >= 0; --i) {
+    if (Stack.empty()) Refuse("invalid stack - argument missing");
+    arguments[static_cast<std::size_t>(i)] =
+        NativeArgument(AContext.PopStackValue(), AFunc->Params[static_cast<std::size_t>(i)].get());
+  }
+  TValue receiver;
+  if (native.HasSelf) receiver = NativeArgument(AContext.PopStackValue(), nullptr);
+  try {
+    TValue result = Invoke(native, receiver, arguments);
+    if (native.Return != nullptr || native.IsConstructor) {
+      AContext.PushStackValue(AFunc, std::move(result));
+    }
+  } catch (const std::exception& error) {
+    const auto* known = dynamic_cast<const Rtl::Exception*>(&error);
+    throw Rtl::EAbort(fmt::format("native invokation error on \"{}\": {}", AFunc->GetNameStr(),
+                                  known != nullptr ? known->Message() : error.what()));
+  }
+}
+
+}  // namespace Zorbel

@@ -1,0 +1,38 @@
+#pragma once
+// Reaching into the running program from an instruction: the program itself (an evaluation has
+// none), units and unit symbols by the instruction's operands with their range checks, and the
+// native descriptions of script types.
+#include <string>
+
+#include "rtl/TypeInfo.h"
+#include "script/executor/PreparedCode.h"
+
+namespace Zorbel {
+
+class TZSRunFrame;
+
+[[noreturn]] void Refuse(const std::string& AMessage);
+
+// The program the instruction looks into; fails when the frame has none (evaluation).
+const TZSProgram& ProgramOf(TZSRunFrame& ARun, const TZSInstruction& AInstr);
+// The unit at AIndex; AMessage when the index is outside the program's unit list.
+const TZSUnit& UnitAt(const TZSProgram& AProgram, int32_t AIndex, const char* AMessage);
+// The symbol at AIndex of the unit's symbol list; AMessage when it is outside or empty.
+TZSSymbolID& SymbolAt(const TZSUnit& AUnit, int32_t AIndex, const char* AMessage);
+
+// The host's description of a native type, resolved by its signature on first use and kept in
+// the symbol. AMessage ({} for the signature) when the host does not know the signature.
+const Rtl::TTypeInfo& NativeTypeOf(TZSType& AType, const char* AMessage);
+
+// The object a value holds; nullptr for the empty value and nil.
+Rtl::TObject* ObjectOf(const Rtl::TValue& AValue);
+
+}  // namespace Zorbel
+
+namespace Zorbel {
+
+// A record changed through a copy taken from a variable's slot goes back into that slot, when
+// the slot of the variable's index in this frame still holds the variable.
+void StoreBackIntoVariable(TZSRunFrame& ARun, const TZSSymbolID& ARef, const Rtl::TValue& AValue);
+
+}  // namespace Zorbel
