@@ -70,6 +70,9 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
     FContext._Unit = nullptr;
     FContext._Block = nullptr;
     FUnit = nullptr;
+    // Objects that outlive the program (held by the host) must not point into it.
+    for (const auto& object : FObjects) object->SetScriptClassType(nullptr);
+    FObjects.clear();
     FPrg.reset();
   };
   try {

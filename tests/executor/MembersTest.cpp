@@ -224,6 +224,14 @@ TEST_F(Members, ConstructorHandsTheScriptObjectToTheExecutor) {
   EXPECT_EQ(object->ScriptClassType(), Running(kBox));
   EXPECT_EQ(object->Executor(), &Executor);
   EXPECT_EQ(object->RefCount(), 1);
+
+  // A later run without keep-alive lets go of the objects and the program: an object the host
+  // still holds no longer points into the program.
+  Rtl::TInterfacePtr<TZorbelScriptObject> held(object);
+  Unit()->Init = CodeOf(TAssembler().Op(ZS_BC_HALT).Bytes());
+  Run(*Program, false);
+  EXPECT_EQ(object->RefCount(), 1);
+  EXPECT_EQ(object->ScriptClassType(), nullptr);
 }
 
 TEST_F(Members, ConstructorWithoutObjectInSelfFails) {
