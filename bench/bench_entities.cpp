@@ -6,44 +6,17 @@
 #include <string>
 
 #include "script/entities/Zorbel.Script.Entities.h"
+#include "tests/entities/EntityTestSupport.h"
 
 namespace Zorbel {
 namespace {
 
-// The smallest facade: a System unit and the units registered after it.
-class TBenchParser : public TZorbelScriptParserBase {
- public:
-  TBenchParser() { FSystem = AddUnit<TZorbelScriptNativeUnit>("System"); }
-
-  std::string CurrentFile() const override { return {}; }
-  TTokenPoint CurrentCharPos() const override { return {}; }
-  TZorbelScriptNativeUnit* SystemUnit() const override { return FSystem; }
-  const TZorbelScriptUnitMap& UnitEntities() const override { return FUnits; }
-
-  template <typename T>
-  T* AddUnit(const std::string& AName) {
-    auto unit = std::make_unique<T>(this, nullptr);
-    unit->SetName(AName);
-    T* result = unit.get();
-    FUnits.Add(AName, std::move(unit));
-    return result;
-  }
-
- private:
-  TZorbelScriptUnitMap FUnits;
-  TZorbelScriptNativeUnit* FSystem = nullptr;
-};
-
-template <typename T>
-T* AddNamed(TZorbelScriptEntity& AParent, const std::string& AName) {
-  auto entity = std::make_unique<T>(AParent.Parser(), &AParent);
-  entity->SetName(AName);
-  return AParent.AddEntity(std::move(entity));
-}
+using Testing::AddNamed;
+using Testing::TTestParser;
 
 // A unit with AState.range(0) globals, asked for the last one in another letter case.
 void BM_UnitValueLookup(benchmark::State& AState) {
-  TBenchParser parser;
+  TTestParser parser;
   auto* unit = parser.AddUnit<TZorbelScriptUnit>("Main");
   const auto count = AState.range(0);
   for (int64_t i = 0; i < count; ++i)
@@ -56,7 +29,7 @@ BENCHMARK(BM_UnitValueLookup)->Arg(10)->Arg(1000)->Arg(100000);
 // A name used in a method body that is declared at unit level: statement, body, method, class and
 // unit are asked in turn.
 void BM_ScopedValueLookup(benchmark::State& AState) {
-  TBenchParser parser;
+  TTestParser parser;
   auto* unit = parser.AddUnit<TZorbelScriptUnit>("Main");
   for (int i = 0; i < 100; ++i)
     AddNamed<TZorbelScriptVariable>(*unit, "Global" + std::to_string(i));
@@ -70,7 +43,7 @@ BENCHMARK(BM_ScopedValueLookup);
 
 // A type declared in the System unit, asked of a script unit that links it.
 void BM_LinkedTypeLookup(benchmark::State& AState) {
-  TBenchParser parser;
+  TTestParser parser;
   for (int i = 0; i < 40; ++i)
     AddNamed<TZorbelScriptClass>(*parser.SystemUnit(), "TType" + std::to_string(i));
   auto* unit = parser.AddUnit<TZorbelScriptUnit>("Main");
@@ -81,7 +54,7 @@ BENCHMARK(BM_LinkedTypeLookup);
 // sum := sum + i, as the builder makes it (a statement, two operations, three references), and
 // destroyed again.
 void BM_BuildAssignment(benchmark::State& AState) {
-  TBenchParser parser;
+  TTestParser parser;
   auto* unit = parser.AddUnit<TZorbelScriptUnit>("Main");
   auto* sum = AddNamed<TZorbelScriptVariable>(*unit, "sum");
   auto* i = AddNamed<TZorbelScriptVariable>(*unit, "i");

@@ -33,15 +33,6 @@ std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
-    if (c != upper[i]) return false;
-  }
-  return true;
-}
-
 struct TParsedInteger {
   bool Negative = false;
   bool Hex = false;
@@ -130,15 +121,15 @@ bool TryStrToInt64(std::string_view text, int64_t& out) {
 
 bool TryStrToFloat(std::string_view text, double& out, const TFormatSettings& s) {
   text = TrimBlanks(text);
-  if (EqualsIgnoringCase(text, "NAN")) {
+  if (SameText(text, "NAN")) {
     out = std::numeric_limits<double>::quiet_NaN();
     return true;
   }
-  if (EqualsIgnoringCase(text, "INF") || EqualsIgnoringCase(text, "+INF")) {
+  if (SameText(text, "INF") || SameText(text, "+INF")) {
     out = std::numeric_limits<double>::infinity();
     return true;
   }
-  if (EqualsIgnoringCase(text, "-INF")) {
+  if (SameText(text, "-INF")) {
     out = -std::numeric_limits<double>::infinity();
     return true;
   }

@@ -12,6 +12,20 @@ unsigned char FoldAscii(char c) {
 
 }  // namespace
 
+std::string UpperCaseAscii(std::string_view AText) {
+  std::string result(AText);
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  }
+  return result;
+}
+
+std::string LowerCaseAscii(std::string_view AText) {
+  std::string result(AText);
+  for (char& c : result) c = static_cast<char>(FoldAscii(c));
+  return result;
+}
+
 bool SameText(std::string_view A, std::string_view B) {
   return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
            return FoldAscii(a) == FoldAscii(b);

@@ -1,6 +1,7 @@
 #pragma once
 // Case-insensitive comparison of names and list entries. Only the ASCII letters are folded, so
 // the result never depends on the locale; other bytes compare by their unsigned value.
+#include <string>
 #include <string_view>
 
 namespace Zorbel::Rtl {
@@ -9,5 +10,9 @@ bool SameText(std::string_view A, std::string_view B);
 
 // Negative, zero or positive as A sorts before, with or after B.
 int CompareText(std::string_view A, std::string_view B);
+
+// The text with its ASCII letters in upper, respectively lower case; other bytes unchanged.
+std::string UpperCaseAscii(std::string_view AText);
+std::string LowerCaseAscii(std::string_view AText);
 
 }  // namespace Zorbel::Rtl

@@ -4,6 +4,7 @@
 
 #include "rtl/Json.h"
 #include "rtl/Members.h"
+#include "script/ValueUtilsSupport.h"
 #include "script/Zorbel.Script.Types.h"
 
 namespace Zorbel {
@@ -51,35 +52,30 @@ void AddJsonMember(Rtl::TJSONObjectWriter& AWriter, const std::string& AName,
                    const Rtl::TValue& AValue) {
   // A value read from an array arrives wrapped; its JSON is that of the value inside.
   const Rtl::TValue& value = AValue.IsWrapped() ? AValue.Unwrap() : AValue;
-  switch (value.Kind()) {
-    case Rtl::tkUnknown:
+  switch (ValueOps::KindOf(value)) {
+    case ValueOps::TKind::Empty:
       AWriter.AddNull(AName);
       break;
-    case Rtl::tkInteger:
+    case ValueOps::TKind::Integer:
       AWriter.Add(AName, value.AsOrdinal());
       break;
-    case Rtl::tkInt64:
+    case ValueOps::TKind::Int64:
       if (value.TypeInfo()->AsOrdinal()->IsSigned())
         AWriter.Add(AName, value.AsInt64());
       else
         AWriter.Add(AName, value.AsUInt64());
       break;
-    case Rtl::tkFloat:
+    case ValueOps::TKind::Float:
       AWriter.Add(AName, value.AsFloat());
       break;
-    case Rtl::tkChar:
-    case Rtl::tkWChar:
-    case Rtl::tkString:
-    case Rtl::tkLString:
-    case Rtl::tkWString:
-    case Rtl::tkUString:
+    case ValueOps::TKind::Boolean:
+      AWriter.Add(AName, value.AsBoolean());
+      break;
+    case ValueOps::TKind::Text:
       AWriter.Add(AName, std::string_view(value.AsString()));
       break;
     default:
-      if (value.IsBoolean())
-        AWriter.Add(AName, value.AsBoolean());
-      else
-        AWriter.Add(AName, std::string_view(value.ToString()));
+      AWriter.Add(AName, std::string_view(value.ToString()));
       break;
   }
 }

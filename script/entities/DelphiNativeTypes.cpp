@@ -11,10 +11,19 @@ constexpr TNativeMembers::TRules ClassRules{TRule::Declare, TRule::Declare, "cla
 constexpr TNativeMembers::TRules HelperRules{TRule::Refuse, TRule::Refuse, "class"};
 constexpr TNativeMembers::TRules InterfaceRules{TRule::Declare, TRule::Ignore, "interface"};
 
-[[noreturn]] void NotFound(const TZorbelScriptEntity& AEntity, std::string_view AMessage,
-                           std::string_view AName) {
-  throw EZorbelScriptParserException::CreateFmt(AEntity.Parser(), AMessage, AName);
+// The member AName declared from ADescription, which must describe a type of AKind (else
+// AWrongKind, formatted with AName).
+TZorbelScriptValuable* DeclareFrom(TZorbelScriptCallable& AEntity,
+                                   const Rtl::TTypeInfo* ADescription, Rtl::TTypeKind AKind,
+                                   const TNativeMembers::TRules& ARules,
+                                   std::string_view AWrongKind, std::string_view AName) {
+  if (ADescription == nullptr || ADescription->Kind() != AKind) {
+    throw EZorbelScriptParserException::CreateFmt(AEntity.Parser(), AWrongKind, AName);
+  }
+  return TNativeMembers(AEntity, ARules).Declare(*ADescription->AsStructured(), AName);
 }
+
+constexpr std::string_view NotInStructure = "type \"%s\" not found in embedded structure";
 
 }  // namespace
 
@@ -23,14 +32,10 @@ TZorbelScriptValuable* TZorbelScriptDelphiNativeClass::GetValue(std::string_view
   if (TZorbelScriptValuable* found = TZorbelScriptNativeClass::GetValue(AName, AUpwards)) {
     return found;
   }
-  const Rtl::TTypeInfo* type = TypeInfo();
-  if (type != nullptr && type->Kind() == Rtl::tkClass) {
-    return TNativeMembers(*this, ClassRules).Declare(*type->AsStructured(), AName);
+  if (TypeInfo() != nullptr && TypeInfo()->Kind() == Rtl::tkRecord) {
+    return DeclareFrom(*this, TypeInfo(), Rtl::tkRecord, HelperRules, NotInStructure, AName);
   }
-  if (type != nullptr && type->Kind() == Rtl::tkRecord) {
-    return TNativeMembers(*this, HelperRules).Declare(*type->AsStructured(), AName);
-  }
-  NotFound(*this, "type \"%s\" not found in embedded structure", AName);
+  return DeclareFrom(*this, TypeInfo(), Rtl::tkClass, ClassRules, NotInStructure, AName);
 }
 
 TZorbelScriptDelphiNativeArrayClass::TZorbelScriptDelphiNativeArrayClass(
@@ -49,11 +54,7 @@ TZorbelScriptValuable* TZorbelScriptDelphiNativeStruct::GetValue(std::string_vie
   if (TZorbelScriptValuable* found = TZorbelScriptNativeStruct::GetValue(AName, AUpwards)) {
     return found;
   }
-  const Rtl::TTypeInfo* type = TypeInfo();
-  if (type == nullptr || type->Kind() != Rtl::tkRecord) {
-    NotFound(*this, "type \"%s\" not found in embedded structure", AName);
-  }
-  return TNativeMembers(*this, ClassRules).Declare(*type->AsStructured(), AName);
+  return DeclareFrom(*this, TypeInfo(), Rtl::tkRecord, ClassRules, NotInStructure, AName);
 }
 
 TZorbelScriptValuable* TZorbelScriptDelphiNativeInterface::GetValue(std::string_view AName,
@@ -61,11 +62,8 @@ TZorbelScriptValuable* TZorbelScriptDelphiNativeInterface::GetValue(std::string_
   if (TZorbelScriptValuable* found = TZorbelScriptNativeInterface::GetValue(AName, AUpwards)) {
     return found;
   }
-  const Rtl::TTypeInfo* type = TypeInfo();
-  if (type == nullptr || type->Kind() != Rtl::tkInterface) {
-    NotFound(*this, "type \"%s\" not found in native interface", AName);
-  }
-  return TNativeMembers(*this, InterfaceRules).Declare(*type->AsStructured(), AName);
+  return DeclareFrom(*this, TypeInfo(), Rtl::tkInterface, InterfaceRules,
+                     "type \"%s\" not found in native interface", AName);
 }
 
 }  // namespace Zorbel

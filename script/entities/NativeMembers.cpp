@@ -29,29 +29,28 @@ TZorbelScriptValuable* TNativeMembers::Declare(const Rtl::TStructuredTypeInfo& A
   if (const Rtl::TMethodInfo* method = AType.GetMethod(AName)) return DeclareMethod(*method);
   if (FRules.Properties != TRule::Ignore) {
     if (const Rtl::TPropertyInfo* property = AType.GetProperty(AName)) {
-      if (FRules.Properties == TRule::Refuse) {
-        throw EZorbelScriptParserException(FOwner.Parser(),
-                                           "native record helper property not allowed");
-      }
-      if (property->PropertyType() == nullptr) {
-        throw EZorbelScriptParserException(FOwner.Parser(), "native property type not found");
-      }
-      return DeclareVariable(AName, {vfProperty, vfNative}, *property->PropertyType());
+      return DeclareData(FRules.Properties, AName, property->PropertyType(), {vfProperty, vfNative},
+                         "native record helper property not allowed",
+                         "native property type not found");
     }
   }
   if (FRules.Fields != TRule::Ignore) {
     if (const Rtl::TFieldInfo* field = AType.GetField(AName)) {
-      if (FRules.Fields == TRule::Refuse) {
-        throw EZorbelScriptParserException(FOwner.Parser(),
-                                           "native record helper field not allowed");
-      }
-      if (field->FieldType() == nullptr) {
-        throw EZorbelScriptParserException(FOwner.Parser(), "native field type not found");
-      }
-      return DeclareVariable(AName, {vfField, vfNative}, *field->FieldType());
+      return DeclareData(FRules.Fields, AName, field->FieldType(), {vfField, vfNative},
+                         "native record helper field not allowed", "native field type not found");
     }
   }
   return nullptr;
+}
+
+TZorbelScriptVariable* TNativeMembers::DeclareData(TRule ARule, std::string_view AName,
+                                                   const Rtl::TTypeInfo* AType,
+                                                   TZorbelScriptVariableFlags AFlags,
+                                                   std::string_view ARefused,
+                                                   std::string_view AMissingType) {
+  if (ARule == TRule::Refuse) throw EZorbelScriptParserException(FOwner.Parser(), ARefused);
+  if (AType == nullptr) throw EZorbelScriptParserException(FOwner.Parser(), AMissingType);
+  return DeclareVariable(AName, AFlags, *AType);
 }
 
 bool TNativeMembers::HasResult(Rtl::TMethodKind AKind) const {

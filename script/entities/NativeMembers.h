@@ -28,6 +28,11 @@ class TNativeMembers {
 
  private:
   TZorbelScriptMethod* DeclareMethod(const Rtl::TMethodInfo& AMethod);
+  // A property or field under ARule: ARefused when the rule refuses it, AMissingType when the
+  // description gives it no type.
+  TZorbelScriptVariable* DeclareData(TRule ARule, std::string_view AName,
+                                     const Rtl::TTypeInfo* AType, TZorbelScriptVariableFlags AFlags,
+                                     std::string_view ARefused, std::string_view AMissingType);
   // A property or field variable named AName with AFlags and the type of AType.
   TZorbelScriptVariable* DeclareVariable(std::string_view AName, TZorbelScriptVariableFlags AFlags,
                                          const Rtl::TTypeInfo& AType);

@@ -193,18 +193,28 @@ ZORBEL_COLD uint32_t CompareJumpSlow(TZSRunFrame& ARun, const TZSInstruction& AI
   return ARun.TakeJump(*fusion.Jump);
 }
 
+// What TryIntegerCondition answers when its fast path does not apply; never an instruction index.
+constexpr uint32_t NoFastPath = TZSPreparedCode::End - 1;
+
+// The fast path of a fused comparison that branches, on two integers: the index to go on with,
+// or NoFastPath (other kinds, or a jump that is no plain one).
+template <THolds AHolds, bool AOnZero>
+ZORBEL_INLINE uint32_t TryIntegerCondition(TZSRunFrame& ARun, const TZSFusion& AFusion) {
+  TOperands operands;
+  if (!Fetch(ARun, AFusion, operands) || !IsIntegerType(operands.Left->TypeInfo()) ||
+      !IsIntegerType(operands.Right->TypeInfo())) {
+    return NoFastPath;
+  }
+  const bool holds =
+      AHolds(TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
+  if (holds == AOnZero) return AFusion.After;
+  return ARun.IsPlainJump() ? AFusion.Jump->TargetIndex : NoFastPath;
+}
+
 template <THolds AHolds, bool AOnZero>
 uint32_t DoCompareJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  const TZSFusion& fusion = *AInstr.Fusion;
-  TOperands operands;
-  if (Fetch(ARun, fusion, operands) && IsIntegerType(operands.Left->TypeInfo()) &&
-      IsIntegerType(operands.Right->TypeInfo())) {
-    const bool holds =
-        AHolds(TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
-    if (holds == AOnZero) return fusion.After;
-    if (ARun.IsPlainJump()) return fusion.Jump->TargetIndex;
-  }
-  return CompareJumpSlow<AHolds, AOnZero>(ARun, AInstr);
+  const uint32_t next = TryIntegerCondition<AHolds, AOnZero>(ARun, *AInstr.Fusion);
+  return next != NoFastPath ? next : CompareJumpSlow<AHolds, AOnZero>(ARun, AInstr);
 }
 
 // The step adds or subtracts the Integer 1 and is not cast to the variable's value kind.
@@ -242,16 +252,8 @@ uint32_t DoStepJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
 template <THolds AHolds, bool AOnZero>
 ZORBEL_INLINE uint32_t RunCondition(TZSRunFrame& ARun, const TZSInstruction& ACondition,
                                     uint32_t AConditionIndex) {
-  const TZSFusion& fusion = *ACondition.Fusion;
-  TOperands operands;
-  if (Fetch(ARun, fusion, operands) && IsIntegerType(operands.Left->TypeInfo()) &&
-      IsIntegerType(operands.Right->TypeInfo())) {
-    const bool holds =
-        AHolds(TValueUtils::CompareIntegers(IntegerOf(*operands.Left), IntegerOf(*operands.Right)));
-    if (holds == AOnZero) return fusion.After;
-    if (ARun.IsPlainJump()) return fusion.Jump->TargetIndex;
-  }
-  return AConditionIndex;
+  const uint32_t next = TryIntegerCondition<AHolds, AOnZero>(ARun, *ACondition.Fusion);
+  return next != NoFastPath ? next : AConditionIndex;
 }
 
 // A loop's back jump (ZS_BC_JUMP, or the step of a for loop and its jump) whose target is a fused

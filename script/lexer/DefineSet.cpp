@@ -1,20 +1,11 @@
 #include "script/lexer/DefineSet.h"
 
+#include "rtl/TextCompare.h"
+
 namespace Zorbel {
 
-namespace {
-
-std::string UpperCaseAscii(std::string_view AText) {
-  std::string result(AText);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return result;
-}
-
-}  // namespace
-
 bool TDefineSet::Contains(std::string_view ASymbol) const {
-  const std::string name = UpperCaseAscii(ASymbol);
+  const std::string name = Rtl::UpperCaseAscii(ASymbol);
   if (const auto change = FChanges.find(name); change != FChanges.end()) return change->second;
   return FShared->count(name) > 0;
 }
@@ -26,7 +17,7 @@ void TDefineSet::ShareFrom(const TDefineSet& ASource) {
 }
 
 void TDefineSet::Set(std::string_view ASymbol, bool ADefined) {
-  std::string name = UpperCaseAscii(ASymbol);
+  std::string name = Rtl::UpperCaseAscii(ASymbol);
   if (!FOwner) {
     FChanges[std::move(name)] = ADefined;
   } else if (ADefined) {

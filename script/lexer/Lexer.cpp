@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <iterator>
 #include <limits>
 
 #include "rtl/Exceptions.h"
+#include "rtl/TextCompare.h"
 #include "script/lexer/Zorbel.Script.CharClasses.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
@@ -14,8 +14,6 @@ const std::shared_ptr<const std::string>& EmptyText() {
   static const auto text = std::make_shared<const std::string>();
   return text;
 }
-
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
 }  // namespace
 
@@ -176,9 +174,7 @@ std::string TqpBasePasLex::CompilerDirective() const {
   const bool brace = text.starts_with('{');
   text.remove_prefix(brace ? 1 : 2);
   if (brace ? text.ends_with('}') : text.ends_with("*)")) text.remove_suffix(brace ? 1 : 2);
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(), UpperAscii);
-  return result;
+  return Rtl::UpperCaseAscii(text);
 }
 
 char TqpBasePasLex::CharAhead() const {

@@ -1,6 +1,7 @@
 // Comments, compiler directives, conditional compilation and include files.
 #include <algorithm>
 
+#include "rtl/TextCompare.h"
 #include "script/lexer/Zorbel.Script.Keywords.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
@@ -9,13 +10,6 @@ namespace Zorbel {
 namespace {
 
 constexpr bool IsBlank(char c) { return c > 0 && c <= ' '; }
-
-std::string UpperCaseAscii(std::string_view AText) {
-  std::string result(AText);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return result;
-}
 
 }  // namespace
 
@@ -204,7 +198,7 @@ std::string TqpBasePasLex::DirectiveParam() const {
     }
   }
   if (i < body.size() && IsBlank(body[i])) ++i;
-  return UpperCaseAscii(body.substr(i));
+  return Rtl::UpperCaseAscii(body.substr(i));
 }
 
 // The file named by an include directive: the first word behind the directive name.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "rtl/TextEncoding.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.Helpers.h"
 
 namespace Zorbel {
@@ -55,24 +56,6 @@ bool IsDeclaration(const TZorbelScriptEntity* AEntity) {
           dynamic_cast<const TZorbelScriptReference*>(AEntity) == nullptr);
 }
 
-void AppendUtf8(std::string& AText, uint32_t ACode) {
-  if (ACode < 0x80) {
-    AText += static_cast<char>(ACode);
-  } else if (ACode < 0x800) {
-    AText += static_cast<char>(0xC0 | (ACode >> 6));
-    AText += static_cast<char>(0x80 | (ACode & 0x3F));
-  } else if (ACode < 0x10000) {
-    AText += static_cast<char>(0xE0 | (ACode >> 12));
-    AText += static_cast<char>(0x80 | ((ACode >> 6) & 0x3F));
-    AText += static_cast<char>(0x80 | (ACode & 0x3F));
-  } else {
-    AText += static_cast<char>(0xF0 | (ACode >> 18));
-    AText += static_cast<char>(0x80 | ((ACode >> 12) & 0x3F));
-    AText += static_cast<char>(0x80 | ((ACode >> 6) & 0x3F));
-    AText += static_cast<char>(0x80 | (ACode & 0x3F));
-  }
-}
-
 // Parses an integer, decimal or hexadecimal after '$', that fills the whole text.
 bool ParseInteger(std::string_view AText, int64_t& AValue) {
   int base = 10;
@@ -111,7 +94,7 @@ bool AppendStringToken(std::string& AText, std::string_view AToken) {
       if (!ParseInteger(AToken.substr(i, end - i), code) || code < 0 || code > 0x10FFFF) {
         return false;
       }
-      AppendUtf8(AText, static_cast<uint32_t>(code));
+      Rtl::AppendUtf8(AText, static_cast<char32_t>(code));
       i = end;
     } else {
       return false;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "rtl/Interfaces.h"
 #include "rtl/MethodPointer.h"
 #include "script/entities/Zorbel.Script.Entities.Delphi.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace Zorbel::Testing {
 namespace {
@@ -89,14 +89,6 @@ class NativeDeclarationTest : public ::testing::Test {
     if (member == nullptr) ADD_FAILURE() << "no member " << AName;
     return member;
   }
-  static std::string ErrorOf(const std::function<void()>& AAction) {
-    try {
-      AAction();
-    } catch (const Rtl::Exception& error) {
-      return error.Message();
-    }
-    return "no error";
-  }
 
   TTestParser parser;
   TZorbelScriptNativeUnit* unit = nullptr;
@@ -153,7 +145,7 @@ TEST_F(NativeDeclarationTest, HelperRecordsOfferOnlyTheirRoutines) {
   helper->SetName("TGaugeHelper");
   auto* twice = Declared<TZorbelScriptMethod>(*helper, "Twice");
   EXPECT_EQ(twice->Flags(), (TZorbelScriptMethodFlags{mfNative, mfStatic}));
-  EXPECT_NE(ErrorOf([&] {
+  EXPECT_NE(Testing::ErrorMessageOf([&] {
               helper->GetValue("Unused", false);
             }).find("native record helper field not allowed"),
             std::string::npos);
@@ -182,18 +174,18 @@ TEST_F(NativeDeclarationTest, DescriptionsOfTheWrongKindAreRefused) {
   auto* notARecord =
       unit->AddTypeEntity(std::make_unique<TZorbelScriptDelphiNativeStruct>(&parser, unit));
   notARecord->SetTypeInfo(Rtl::TypeInfoOf<TGauge>());
-  EXPECT_EQ(ErrorOf([&] { notARecord->GetValue("Value", false); }),
+  EXPECT_EQ(Testing::ErrorMessageOf([&] { notARecord->GetValue("Value", false); }),
             "<PARSER-ERROR>: gauges [Line: 7, Col: 3] - type \"Value\" not found in embedded "
             "structure");
   auto* notAnInterface =
       unit->AddTypeEntity(std::make_unique<TZorbelScriptDelphiNativeInterface>(&parser, unit));
-  EXPECT_NE(ErrorOf([&] {
+  EXPECT_NE(Testing::ErrorMessageOf([&] {
               notAnInterface->GetValue("Level", false);
             }).find("type \"Level\" not found in native interface"),
             std::string::npos);
   auto* noDescription = unit->AddTypeEntity(
       std::make_unique<TZorbelScriptDelphiNativeClass>(&parser, unit, nullptr, ZS_BC_CLASS));
-  EXPECT_NE(ErrorOf([&] {
+  EXPECT_NE(Testing::ErrorMessageOf([&] {
               noDescription->GetValue("Value", false);
             }).find("type \"Value\" not found in embedded structure"),
             std::string::npos);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Interfaces.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace Zorbel {
 namespace {
@@ -93,14 +93,6 @@ class NativeBridgeTest : public ::testing::Test {
     if (method == nullptr) throw std::runtime_error("no method " + std::string(AName));
     return NativeCallOf(*method, AKind);
   }
-  static std::string ErrorOf(const std::function<void()>& AAction) {
-    try {
-      AAction();
-    } catch (const Rtl::Exception& error) {
-      return error.Message();
-    }
-    return "no error";
-  }
   const Rtl::TTypeInfo* dial = Rtl::TypeInfoOf<TDial>();
 };
 
@@ -132,8 +124,9 @@ TEST_F(NativeBridgeTest, VarArgumentsNeedTheirExactTypeAndComeBackChanged) {
   EXPECT_EQ(args[0].AsInteger(), 15);
 
   std::vector<TValue> wide{TValue::From(int64_t{10})};
-  EXPECT_EQ(ErrorOf([&] { InvokeInstanceMethod(Native(dial, "Bump"), receiver, wide); }),
-            "pass argument by reference mismatch");
+  EXPECT_EQ(
+      Testing::ErrorMessageOf([&] { InvokeInstanceMethod(Native(dial, "Bump"), receiver, wide); }),
+      "pass argument by reference mismatch");
 }
 
 TEST_F(NativeBridgeTest, OrdinalsBecomeEnumerationValuesByTheirOrdinal) {
@@ -148,7 +141,8 @@ TEST_F(NativeBridgeTest, OrdinalsBecomeEnumerationValuesByTheirOrdinal) {
   TValue noReceiver;
   EXPECT_EQ(InvokeInstanceMethod(Native(dial, "Twice"), noReceiver, wide).AsInteger(), 42);
   std::vector<TValue> text{TValue::From(std::string("21"))};
-  EXPECT_EQ(ErrorOf([&] { InvokeInstanceMethod(Native(dial, "Twice"), noReceiver, text); }),
+  EXPECT_EQ(Testing::ErrorMessageOf(
+                [&] { InvokeInstanceMethod(Native(dial, "Twice"), noReceiver, text); }),
             Rtl::EInvalidCast().Message());
 }
 
@@ -165,7 +159,7 @@ TEST_F(NativeBridgeTest, StructAndInterfaceCalls) {
   EXPECT_EQ(InvokeInterfaceMethod(read, reader, none).AsInteger(), 42);
   TZSFuncNative notDispatched = read;
   notDispatched.DispatchKind = Rtl::dkStatic;
-  EXPECT_EQ(ErrorOf([&] { InvokeInterfaceMethod(notDispatched, reader, none); }),
+  EXPECT_EQ(Testing::ErrorMessageOf([&] { InvokeInterfaceMethod(notDispatched, reader, none); }),
             "Assertion failed (lib\\script\\Zorbel.Script.Executor.Rtti, line 849)");
 }
 
@@ -173,13 +167,15 @@ TEST_F(NativeBridgeTest, Refusals) {
   TDial any;
   TValue receiver = TValue::From(&any);
   std::vector<TValue> two{TValue::From(int32_t{1}), TValue::From(int32_t{2})};
-  EXPECT_EQ(ErrorOf([&] { InvokeInstanceMethod(Native(dial, "Bump"), receiver, two); }),
-            "native instance method call - parameter count mismatch");
-  EXPECT_EQ(ErrorOf([&] { InvokeStructMethod(Native(dial, "Bump"), receiver, two); }),
-            "native struct method call - parameter count mismatch");
+  EXPECT_EQ(
+      Testing::ErrorMessageOf([&] { InvokeInstanceMethod(Native(dial, "Bump"), receiver, two); }),
+      "native instance method call - parameter count mismatch");
+  EXPECT_EQ(
+      Testing::ErrorMessageOf([&] { InvokeStructMethod(Native(dial, "Bump"), receiver, two); }),
+      "native struct method call - parameter count mismatch");
   TZSFuncNative withoutMethod;
   std::vector<TValue> none;
-  EXPECT_EQ(ErrorOf([&] { InvokeInstanceMethod(withoutMethod, receiver, none); }),
+  EXPECT_EQ(Testing::ErrorMessageOf([&] { InvokeInstanceMethod(withoutMethod, receiver, none); }),
             "insufficient rtti - native method address invalid");
 }
 
@@ -192,7 +188,7 @@ TEST_F(NativeBridgeTest, PropertiesAreWrittenThroughSettersOrFields) {
   SetNativeProperty(instance, *Type(dial).GetProperty("Label"), TValue::From(std::string("x")));
   EXPECT_EQ(target.FLabel, "x");
   EXPECT_EQ(target.SetterCalls, 1);  // a field is written without a call
-  EXPECT_EQ(ErrorOf([&] {
+  EXPECT_EQ(Testing::ErrorMessageOf([&] {
               SetNativeProperty(instance, *Type(dial).GetProperty("ReadOnlyStep"),
                                 TValue::From(int32_t{1}));
             }),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace Zorbel::Testing {
 namespace {
@@ -35,14 +36,6 @@ class BuilderMachineryTest : public ::testing::Test {
     Builder.SetParser(&Facade);
     Root = std::make_unique<TZorbelScriptStatement>(&Facade, nullptr);
   }
-  std::string ErrorOf(auto AAction) {
-    try {
-      AAction();
-    } catch (const Rtl::Exception& error) {
-      return error.Message();
-    }
-    return "no error";
-  }
 
   TBuilderFacade Facade;
   TOpenBuilder Builder;
@@ -50,11 +43,11 @@ class BuilderMachineryTest : public ::testing::Test {
 };
 
 TEST_F(BuilderMachineryTest, StackChecksNameWhatTheyExpectAndFound) {
-  EXPECT_THAT(ErrorOf([&] { Builder.CheckStackTop(Root.get()); }),
+  EXPECT_THAT(Testing::ErrorMessageOf([&] { Builder.CheckStackTop(Root.get()); }),
               MatchesRegex(".*invalid parser situation: -?[0-9]+, TZorbelScriptStatement "
                            "expected, but stack empty"));
   Builder.EntityStack().PushNew(std::make_unique<TCounted>(&Facade, nullptr));
-  EXPECT_THAT(ErrorOf([&] { Builder.CheckStackTop(Root.get()); }),
+  EXPECT_THAT(Testing::ErrorMessageOf([&] { Builder.CheckStackTop(Root.get()); }),
               HasSubstr("TZorbelScriptStatement expected, but TCounted on top of stack"));
 }
 
@@ -70,7 +63,7 @@ TEST_F(BuilderMachineryTest, UnwindingAdoptsInPushOrderAndChecksOwners) {
   EXPECT_EQ(Root->Entity(1), second);
 
   stack.PushNew(std::make_unique<TCounted>(&Facade, nullptr));
-  EXPECT_THAT(ErrorOf([&] { Builder.UnwindStackTo(Root.get(), true, true); }),
+  EXPECT_THAT(Testing::ErrorMessageOf([&] { Builder.UnwindStackTo(Root.get(), true, true); }),
               HasSubstr("invalid owner for TZorbelScriptStatement"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Streams.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace Zorbel::Rtl {
 namespace {
@@ -146,15 +147,6 @@ class FileStreamTest : public ::testing::Test {
 
   std::string PathOf(const std::string& name) const { return (FFolder / name).string(); }
 
-  static std::string MessageOf(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const EStreamError& e) {
-      return e.Message();
-    }
-    return "no error";
-  }
-
   std::filesystem::path FFolder;
 };
 
@@ -209,14 +201,14 @@ TEST_F(FileStreamTest, SeekPastTheEndResizeAndReadWrite) {
 
 TEST_F(FileStreamTest, OpenErrorsNameTheFileAndTheReason) {
   const std::string missing = PathOf("missing.txt");
-  EXPECT_EQ(MessageOf([&] { TFileStream file(missing, fmOpenRead); }),
+  EXPECT_EQ(Testing::ErrorMessageOf<EStreamError>([&] { TFileStream file(missing, fmOpenRead); }),
             "Cannot open file \"" + missing + "\". No such file or directory");
   EXPECT_THROW(TFileStream(missing, fmOpenRead), EFOpenError);
   const std::string folder = FFolder.string();
-  EXPECT_EQ(MessageOf([&] { TFileStream file(folder, fmOpenRead); }),
+  EXPECT_EQ(Testing::ErrorMessageOf<EStreamError>([&] { TFileStream file(folder, fmOpenRead); }),
             "Cannot open file \"" + folder + "\". Is a directory");
   const std::string unreachable = PathOf("no/such/folder.bin");
-  EXPECT_EQ(MessageOf([&] { TFileStream file(unreachable, fmCreate); }),
+  EXPECT_EQ(Testing::ErrorMessageOf<EStreamError>([&] { TFileStream file(unreachable, fmCreate); }),
             "Cannot create file \"" + unreachable + "\". No such file or directory");
   EXPECT_THROW(TFileStream(unreachable, fmCreate), EFCreateError);
   TMemoryStream stream;

@@ -2,12 +2,12 @@
 // identity through the interface reference.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 #include "rtl/Binding.h"
 #include "rtl/TypeRegistry.h"
 #include "script/Zorbel.Script.Types.h"
+#include "tests/support/ErrorMessage.h"
 
 namespace Zorbel {
 namespace {
@@ -30,16 +30,6 @@ void BindTaggedScriptObject() {
   (void)bound;
 }
 
-template <typename TError>
-std::string MessageOf(const std::function<void()>& AAction) {
-  try {
-    AAction();
-  } catch (const TError& error) {
-    return error.Message();
-  }
-  return "(no error)";
-}
-
 TEST(ScriptObjectFields, WritingCreatesAFieldAndReadingAnUnknownOneFails) {
   TZorbelScriptObject object;
   object.SetField("a", TValue::From(1));
@@ -48,9 +38,11 @@ TEST(ScriptObjectFields, WritingCreatesAFieldAndReadingAnUnknownOneFails) {
   EXPECT_EQ(object.GetField("a").AsString(), "x");
   EXPECT_EQ(object.Fields().Count(), 1u);
 
-  EXPECT_EQ(MessageOf<Rtl::EAbort>([&] { object.GetField("b"); }), "field \"b\" not found");
+  EXPECT_EQ(Testing::ErrorMessageOf<Rtl::EAbort>([&] { object.GetField("b"); }),
+            "field \"b\" not found");
   // Names are compared exactly.
-  EXPECT_EQ(MessageOf<Rtl::EAbort>([&] { object.GetField("A"); }), "field \"A\" not found");
+  EXPECT_EQ(Testing::ErrorMessageOf<Rtl::EAbort>([&] { object.GetField("A"); }),
+            "field \"A\" not found");
 }
 
 TEST(ScriptObjectFields, ManyFieldsKeepTheirValuesAndOrder) {
@@ -74,7 +66,8 @@ TEST(ScriptObjectFields, NativeFieldsOfTheClassAreReadAndWritten) {
   EXPECT_EQ(object.FTag, 42);
   // The native field is written, no script field is created.
   EXPECT_EQ(object.Fields().Count(), 0u);
-  EXPECT_EQ(MessageOf<Rtl::EAbort>([&] { object.GetField("Other"); }), "field \"Other\" not found");
+  EXPECT_EQ(Testing::ErrorMessageOf<Rtl::EAbort>([&] { object.GetField("Other"); }),
+            "field \"Other\" not found");
 }
 
 TEST(ScriptObjectJson, FieldsRenderByKind) {
