@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # zorbel check --syntax: silent success, the first syntax error as one line, usage errors.
-set -u
-zorbel=$1
-fixtures=$2
-fail() { echo "FAIL: $*"; exit 1; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/harness.bash" "$@"
 
 for file in "$fixtures"/grammar/valid/*.pas; do
   out=$("$zorbel" check --syntax "$file" 2>&1) || fail "$file: exit status $?: $out"

@@ -1,11 +1,6 @@
 #!/usr/bin/env bash
 # zorbel disasm: the listing of an image, and the errors for broken or missing files.
-set -u
-zorbel=$1
-fixtures=$2
-fail() { echo "FAIL: $*"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/harness.bash" "$@"
 
 out=$("$zorbel" disasm "$fixtures/bytecode/program.dcu") || fail "listing exit status $?"
 for expected in \
@@ -22,20 +17,20 @@ for expected in \
   grep -qF -- "$expected" <<<"$out" || fail "listing lacks '$expected'"
 done
 
-head -c 200 "$fixtures/bytecode/program.dcu" >"$work/truncated.dcu"
-"$zorbel" disasm "$work/truncated.dcu" >"$work/out" 2>"$work/err"; status=$?
+head -c 200 "$fixtures/bytecode/program.dcu" >"$tmp/truncated.dcu"
+"$zorbel" disasm "$tmp/truncated.dcu" >"$tmp/out" 2>"$tmp/err"; status=$?
 [[ $status -eq 1 ]] || fail "truncated image exit status $status"
-[[ $(wc -l <"$work/err") -eq 1 ]] || fail "truncated image: not one line of error"
-grep -q '^bytecode truncated - ' "$work/err" || fail "truncated image: $(cat "$work/err")"
+[[ $(wc -l <"$tmp/err") -eq 1 ]] || fail "truncated image: not one line of error"
+grep -q '^bytecode truncated - ' "$tmp/err" || fail "truncated image: $(cat "$tmp/err")"
 
-printf 'not an image at all' >"$work/junk.dcu"
-"$zorbel" disasm "$work/junk.dcu" >/dev/null 2>"$work/err"; status=$?
+printf 'not an image at all' >"$tmp/junk.dcu"
+"$zorbel" disasm "$tmp/junk.dcu" >/dev/null 2>"$tmp/err"; status=$?
 [[ $status -eq 1 ]] || fail "junk exit status $status"
-grep -q '^bytecode not compatible with application$' "$work/err" || fail "junk: $(cat "$work/err")"
+grep -q '^bytecode not compatible with application$' "$tmp/err" || fail "junk: $(cat "$tmp/err")"
 
-"$zorbel" disasm "$work/missing.dcu" >/dev/null 2>"$work/err"; status=$?
+"$zorbel" disasm "$tmp/missing.dcu" >/dev/null 2>"$tmp/err"; status=$?
 [[ $status -eq 1 ]] || fail "missing file exit status $status"
-grep -q 'missing.dcu' "$work/err" || fail "missing file: $(cat "$work/err")"
+grep -q 'missing.dcu' "$tmp/err" || fail "missing file: $(cat "$tmp/err")"
 
 "$zorbel" disasm >/dev/null 2>&1; status=$?
 [[ $status -eq 2 ]] || fail "no image exit status $status"

@@ -1,12 +1,7 @@
 #!/usr/bin/env bash
 # zorbel tokens: every token with its position, kinds and text; --no-junk and -D; lexer messages
 # on standard error without changing the exit status; a missing file.
-set -u
-zorbel=$1
-fixtures=$2
-fail() { echo "FAIL: $*"; exit 1; }
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
+source "$(dirname "$0")/harness.bash" "$@"
 
 out=$("$zorbel" tokens "$fixtures/lexer/sample.pas") || fail "tokens exit status $?"
 diff <(echo "$out") "$fixtures/lexer/sample.tokens" || fail "all tokens differ"

@@ -1,8 +1,6 @@
 #!/usr/bin/env bash
 # The runner's own frame: version, help and the exit status of usage errors.
-set -u
-zorbel=$1
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/harness.bash" "$@"
 
 out=$("$zorbel" --version) || fail "--version exit status $?"
 [[ $out =~ ^zorbel\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "--version printed '$out'"
