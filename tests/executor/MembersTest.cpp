@@ -36,6 +36,19 @@ class Members : public MemberTest {
  protected:
   enum { kBox, kAnswer, kTwice, kPair, kThing, kBoxVar };
 
+  // The address of the unit's routine Twice, bound to the object below it on the stack.
+  static std::vector<uint8_t> AddressOfTwice() {
+    return TAssembler()
+        .Op(ZS_BC_GET_METHOD)
+        .U8(0)
+        .I32(0)
+        .I32(-1)
+        .I32(kTwice)
+        .Op(ZS_BC_ADDRESSOF)
+        .Op(ZS_BC_HALT)
+        .Bytes();
+  }
+
   Members() {
     BindCrate();
     auto box = std::make_unique<TZSClass>(TestGuid(10), "TBox", TZSSymbolID::Empty());
@@ -246,15 +259,7 @@ TEST_F(Members, ConstructorWithoutObjectInSelfFails) {
 TEST_F(Members, AddressOfBindsAScriptMethodToItsObject) {
   Rtl::TInterfacePtr<TZorbelScriptObject> object(new TZorbelScriptObject);
   Place(BoxVar, TValue::FromObject(object.Get()));
-  const TZorbelScriptStackValue slot = RunMain(TAssembler()
-                                                   .Op(ZS_BC_GET_METHOD)
-                                                   .U8(0)
-                                                   .I32(0)
-                                                   .I32(-1)
-                                                   .I32(kTwice)
-                                                   .Op(ZS_BC_ADDRESSOF)
-                                                   .Op(ZS_BC_HALT)
-                                                   .Bytes());
+  const TZorbelScriptStackValue slot = RunMain(AddressOfTwice());
   EXPECT_EQ(slot.Ref, Running(kTwice));
   const Rtl::TMethod method = slot.Value.AsMethod();
   EXPECT_EQ(method.Code, Running(kTwice));
@@ -264,14 +269,7 @@ TEST_F(Members, AddressOfBindsAScriptMethodToItsObject) {
 TEST_F(Members, AddressOfRefusals) {
   Rtl::TInterfacePtr<TZorbelScriptObject> object(new TZorbelScriptObject);
   TCrate crate;
-  const auto ofTwice = TAssembler()
-                           .Op(ZS_BC_GET_METHOD)
-                           .U8(0)
-                           .I32(0)
-                           .I32(-1)
-                           .I32(kTwice)
-                           .Op(ZS_BC_ADDRESSOF)
-                           .Bytes();
+  const auto ofTwice = AddressOfTwice();
   const auto ofType = TAssembler().Op(ZS_BC_GET_TYPE).I32(0).I32(kBox).Op(ZS_BC_ADDRESSOF).Bytes();
   const struct {
     TValue Instance;
