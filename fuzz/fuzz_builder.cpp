@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tests/parser/BuilderTestFacade.h"
+#include "tests/builder/BuilderTestFacade.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace Zorbel;

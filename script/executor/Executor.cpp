@@ -129,6 +129,21 @@ void TZorbelScriptExecutor::Call(PZSFunc AFunc, std::span<const Rtl::TValue> AAr
   DoCall(FContext);
 }
 
+void TZorbelScriptExecutor::CallScriptEvent(TZSFunc* AFunction,
+                                            std::span<const Rtl::TValue> AArgs) {
+  TZSStackLockGuard lock(FStackLock);
+  struct TStackRestore {
+    TZorbelScriptContext& Context;
+    int32_t Count;
+    ~TStackRestore() {
+      const int32_t left = Context.GetStackCount() - Count;
+      if (left > 0) Context.PopStackValues(left);
+    }
+  };
+  const TStackRestore restore{FContext, FContext.GetStackCount()};
+  Call(AFunction, AArgs);
+}
+
 const TZSPreparedCode& TZorbelScriptExecutor::Prepare(TZSCode& ABlock) {
   const auto* prepared = dynamic_cast<const TZSPreparedCode*>(ABlock.Cache.get());
   if (prepared == nullptr || prepared->Executor != this) {

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "script/Zorbel.Script.Utils.h"
 #include "script/executor/Comparisons.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/RunFrame.h"
+#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

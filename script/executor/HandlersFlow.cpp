@@ -1,7 +1,7 @@
 // Control flow: jumps, halt, return, the markers of structured statements and protected blocks.
-#include "script/Zorbel.Script.Utils.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/RunFrame.h"
+#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "rtl/Members.h"
 #include "rtl/TypeRegistry.h"
-#include "script/ScriptObject.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
+#include "script/types/ScriptObject.h"
 
 namespace Zorbel {
 namespace {

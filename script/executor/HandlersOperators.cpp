@@ -1,9 +1,9 @@
 // Operators. Two-operand operators pop the left operand (on top), then the right one, and push
 // the result without symbol.
-#include "script/Zorbel.Script.Utils.h"
 #include "script/executor/Comparisons.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/RunFrame.h"
+#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "rtl/TypeRegistry.h"
-#include "script/ScriptObject.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"
+#include "script/types/ScriptObject.h"
 
 namespace Zorbel {
 namespace {

@@ -2,9 +2,9 @@
 // ZS_BC_STACKPOS, ZS_BC_NEWSET and the increments of frame slots.
 #include <fmt/format.h>
 
-#include "script/Zorbel.Script.Utils.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/RunFrame.h"
+#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

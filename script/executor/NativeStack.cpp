@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "script/Zorbel.Script.Types.h"
+#include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {
 namespace {

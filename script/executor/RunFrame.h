@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "rtl/Exceptions.h"
-#include "script/Zorbel.Script.Utils.h"
 #include "script/executor/PreparedCode.h"
 #include "script/executor/Zorbel.Script.Executor.h"
+#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 

@@ -18,10 +18,9 @@
 #include "rtl/Object.h"
 #include "rtl/Streams.h"
 #include "rtl/Value.h"
-#include "script/ScriptObject.h"
-#include "script/Zorbel.Script.Types.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/executor/StackLock.h"
+#include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {
 
@@ -94,7 +93,7 @@ struct TZorbelScriptContext {
 // and returns the index of the instruction to run next (TZSPreparedCode::End to stop the block).
 using TZSHandler = uint32_t (*)(TZSRunFrame& ARun, const TZSInstruction& AInstr);
 
-class TZorbelScriptExecutor : public Rtl::TObject {
+class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
  public:
   static constexpr uint32_t DefaultMaxStackSize = 512;
   static constexpr int32_t DefaultMaxCallStack = 128;
@@ -113,6 +112,9 @@ class TZorbelScriptExecutor : public Rtl::TObject {
   // Calls a function of the kept program with the arguments; a result is left on the stack of
   // the outermost frame.
   void Call(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs);
+  // Call for a native event bridged to a script method: whatever the call leaves on the stack
+  // is dropped, so events fired again and again do not fill it.
+  void CallScriptEvent(TZSFunc* AFunction, std::span<const Rtl::TValue> AArgs) override;
 
   // Runs one code block in a frame until it ends, returns or the machine halts.
   virtual void RunBlock(TZorbelScriptContext& AContext, TZSCode& ABlock);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/Binding.h"
-#include "script/ScriptObject.h"
+#include "script/types/ScriptObject.h"
 #include "tests/executor/MemberFixture.h"
 
 namespace Zorbel::Testing {

@@ -2,7 +2,7 @@
 // unchanged, text forms and refused lengths.
 #include <gtest/gtest.h>
 
-#include "script/Zorbel.Script.Types.h"
+#include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {
 namespace {

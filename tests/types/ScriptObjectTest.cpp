@@ -6,7 +6,7 @@
 
 #include "rtl/Binding.h"
 #include "rtl/TypeRegistry.h"
-#include "script/Zorbel.Script.Types.h"
+#include "script/types/Zorbel.Script.Types.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace Zorbel {

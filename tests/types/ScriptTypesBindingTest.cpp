@@ -4,7 +4,7 @@
 
 #include "rtl/Members.h"
 #include "rtl/TypeRegistry.h"
-#include "script/Zorbel.Script.Types.h"
+#include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "rtl/Interfaces.h"
-#include "script/Zorbel.Script.Types.h"
+#include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {
 namespace {

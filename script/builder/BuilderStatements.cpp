@@ -1,0 +1,273 @@
+// Statements: each statement entity is pushed while its parts are read, and the expressions and
+// statements the parts leave on the stack become its children in source order.
+#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+
+namespace Zorbel {
+
+namespace {
+
+// Tokens at which SimpleStatement reads a designator.
+constexpr TTokenKindSet DesignatorStart{ptAddressOp, ptDoubleAddressOp, ptIdentifier, ptRoundOpen,
+                                        ptString};
+
+}  // namespace
+
+void TParserDelphi::Statement() {
+  Around(
+      AddAndPush<TZorbelScriptStatement>(), [this] { TqpSimplePasPar::Statement(); }, true);
+}
+
+void TParserDelphi::SimpleStatement() {
+  Around(
+      AddAndPush<TZorbelScriptStatement>(),
+      [this] {
+        if (DesignatorStart.Contains(CurrentTokenID())) {
+          Designator();
+          if (At(ptAssign)) {
+            AssignOp();
+            Expression();
+            OperationDone();
+          }
+        } else if (At(ptGoto)) {
+          GotoStatement();
+        }
+      },
+      true);
+}
+
+void TParserDelphi::CompoundStatement() {
+  TZorbelScriptEntity& top = Top();
+  TZorbelScriptEntity* target = nullptr;
+  if (dynamic_cast<TZorbelScriptCompoundEntity*>(&top) != nullptr ||
+      dynamic_cast<TZorbelScriptStatement*>(&top) != nullptr ||
+      dynamic_cast<TZorbelScriptCustomUnitEntity*>(&top) != nullptr) {
+    // A program's or unit's main block: its statements are the unit's initialization.
+    target = &top;
+  } else if (auto* method = dynamic_cast<TZorbelScriptMethod*>(&top)) {
+    target = method->Code();
+  } else {
+    Fail("invalid syntax in compound statement - invalid parent entity - method expected");
+  }
+  FEntityStack->Push(target, false);
+  TqpSimplePasPar::CompoundStatement();
+  UnwindStackTo(target, false, false);
+  CheckStackTop(target);
+  Pop();
+}
+
+// --- Conditions ---
+
+void TParserDelphi::IfStatement() {
+  auto* statement = AddAndPush<TZorbelScriptIfStatement>();
+  Around(statement, [this, statement] {
+    Expected(ptIf);
+    Expression();
+    ReadCondition(*statement, "invalid owner of if-statement condition");
+    ThenStatement();
+    if (At(ptElse)) ElseStatement();
+  });
+}
+
+void TParserDelphi::ElseStatement() {
+  if (dynamic_cast<TZorbelScriptIfStatement*>(PeekAtStack()) == nullptr) {
+    Fail("invalid owner of else statement - if statement expected");
+  }
+  Around(AddAndPush<TZorbelScriptElseStatement>(), [this] { TqpSimplePasPar::ElseStatement(); });
+}
+
+void TParserDelphi::CaseStatement() {
+  Around(AddAndPush<TZorbelScriptCaseStatement>(), [this] { TqpSimplePasPar::CaseStatement(); });
+}
+
+void TParserDelphi::CaseExpression() {
+  TZorbelScriptEntity* statement = &Top();
+  TqpSimplePasPar::CaseExpression();
+  UnwindStackTo(statement, true, true);
+}
+
+void TParserDelphi::CaseSelector() {
+  Around(
+      AddAndPush<TZorbelScriptCaseSelector>(), [this] { TqpSimplePasPar::CaseSelector(); }, true);
+}
+
+void TParserDelphi::CaseLabelList() {
+  Around(
+      AddAndPush<TZorbelScriptCaseLabelList>(), [this] { TqpSimplePasPar::CaseLabelList(); }, true);
+}
+
+void TParserDelphi::CaseLabel() {
+  TZorbelScriptEntity* labels = &Top();
+  TqpSimplePasPar::CaseLabel();
+  UnwindStackTo(labels, true, true);
+}
+
+void TParserDelphi::CaseLabelUpper() {
+  TZorbelScriptEntity* lower = Pop();
+  auto range = NewOwned<TZorbelScriptCaseRange>();
+  Attach(*range, lower);
+  TZorbelScriptCaseRange* added = Top().AddEntity(std::move(range));
+  FEntityStack->Push(added, true);
+  Around(
+      added, [this] { TqpSimplePasPar::CaseLabelUpper(); }, true);
+}
+
+void TParserDelphi::CaseElseStatement() {
+  Around(AddAndPush<TZorbelScriptElseStatement>(),
+         [this] { TqpSimplePasPar::CaseElseStatement(); });
+}
+
+// --- Loops ---
+
+void TParserDelphi::ForStatement() {
+  auto* loop = AddAndPush<TZorbelScriptForLoop>();
+  Around(loop, [this] {
+    Expected(ptFor);
+    if (At(ptVar)) {
+      NextToken();
+      InlineVarDeclaration();
+    } else {
+      VariableReference();
+    }
+    if (At(ptAssign)) {
+      AssignOp();
+      ForStartValue();
+      if (At(ptDownto)) {
+        ForDownto();
+      } else if (At(ptTo)) {
+        ForTo();
+      } else {
+        SynError(TqpParseError::InvalidForStatement);
+      }
+    } else if (At(ptIn)) {
+      ForIn();
+    } else {
+      SynError(TqpParseError::InvalidForStatement);
+    }
+    Expected(ptDo);
+    Around(AddAndPush<TZorbelScriptCompoundEntity>(), [this] { Statement(); });
+  });
+}
+
+void TParserDelphi::ForStartValue() {
+  TqpSimplePasPar::ForStartValue();
+  OperationDone();
+  // The assignment of the start value is a child of the loop already.
+  if (dynamic_cast<TZorbelScriptOperation*>(PeekAtStack()) == nullptr) {
+    Fail("entity stack error - unexpected entity - operation entity expected");
+  }
+  Pop();
+}
+
+template <typename Rule>
+void TParserDelphi::ForBound(TZorbelScriptLoopDirection ADirection, Rule ARule) {
+  auto& loop = TopAs<TZorbelScriptForLoop>();
+  loop.SetDirection(ADirection);
+  ARule();
+  ReadCondition(loop, "for-loop end-condition invalid owner - loop expected");
+}
+
+void TParserDelphi::ForTo() {
+  ForBound(IterateUpward, [this] { TqpSimplePasPar::ForTo(); });
+}
+
+void TParserDelphi::ForDownto() {
+  ForBound(IterateDownward, [this] { TqpSimplePasPar::ForDownto(); });
+}
+
+void TParserDelphi::WhileStatement() {
+  auto* loop = AddAndPush<TZorbelScriptWhileLoop>();
+  Around(loop, [this, loop] {
+    Expected(ptWhile);
+    Expression();
+    ReadCondition(*loop, "invalid owner of while-loop condition");
+    Expected(ptDo);
+    Statement();
+  });
+}
+
+void TParserDelphi::RepeatStatement() {
+  auto* loop = AddAndPush<TZorbelScriptRepeatLoop>();
+  Around(loop, [this, loop] {
+    Expected(ptRepeat);
+    NestedStatementList();
+    Expected(ptUntil);
+    Expression();
+    ReadCondition(*loop, "invalid owner of repeat-loop condition");
+  });
+}
+
+// --- Protected blocks ---
+
+void TParserDelphi::TryStatement() {
+  Around(AddAndPush<TZorbelScriptTryStatement>(), [this] {
+    Expected(ptTry);
+    Around(AddAndPush<TZorbelScriptCompoundEntity>(), [this] { NestedStatementList(); });
+    switch (CurrentTokenID()) {
+      case ptExcept:
+        NextToken();
+        ExceptionBlock();
+        return Expected(ptEnd);
+      case ptFinally:
+        NextToken();
+        FinallyBlock();
+        return Expected(ptEnd);
+      default:
+        SynError(TqpParseError::InvalidTryStatement);
+    }
+  });
+}
+
+template <typename Part, typename Rule>
+void TParserDelphi::TryPart(const char* AMessage, Rule ARule) {
+  auto* statement = dynamic_cast<TZorbelScriptTryStatement*>(PeekAtStack());
+  if (statement == nullptr) Fail(AMessage);
+  auto* part = AddAndPush<Part>();
+  if constexpr (std::is_same_v<Part, TZorbelScriptExceptStatement>) {
+    statement->SetExcept(part);
+  } else {
+    statement->SetFinally(part);
+  }
+  Around(part, ARule);
+}
+
+void TParserDelphi::ExceptionBlock() {
+  TryPart<TZorbelScriptExceptStatement>(
+      "invalid syntax - try-statement expected as parent entity for except block",
+      [this] { TqpSimplePasPar::ExceptionBlock(); });
+}
+
+void TParserDelphi::FinallyBlock() {
+  TryPart<TZorbelScriptFinallyStatement>(
+      "invalid syntax - try statement as parent entity for finally block expected",
+      [this] { TqpSimplePasPar::FinallyBlock(); });
+}
+
+// --- Jumps and calls of the ancestor ---
+
+void TParserDelphi::InheritedStatement() {
+  auto* operation = AddAndPush<TZorbelScriptOperation>();
+  operation->SetOp(opInherited);
+  TZorbelScriptCallable* callable = operation->GetParentCallableType();
+  if (callable == nullptr) Fail("failed to find class");
+  auto* owner = dynamic_cast<TZorbelScriptClass*>(callable);
+  if (owner == nullptr) Fail("wrong callable entity - inherited statement not allowed");
+  if (owner->Ancestor() == nullptr) Fail("failed to find ancestor");
+  auto ancestor = std::make_unique<TZorbelScriptReference>(FParser, operation);
+  ancestor->SetSource(owner->Ancestor());
+  operation->AddEntity(std::move(ancestor));
+  Around(operation, [this] { TqpSimplePasPar::InheritedStatement(); });
+}
+
+void TParserDelphi::ExitStatement() {
+  TqpSimplePasPar::ExitStatement();
+  Top().AddEntity(NewOwned<TZorbelScriptExit>());
+}
+
+void TParserDelphi::HaltStatement() {
+  TqpSimplePasPar::HaltStatement();
+  Top().AddEntity(NewOwned<TZorbelScriptHalt>());
+}
+
+void TParserDelphi::WithStatement() { Fail("with-statement not supported in ZorbelScript"); }
+
+}  // namespace Zorbel

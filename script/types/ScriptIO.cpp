@@ -1,0 +1,82 @@
+#include "script/types/ScriptIO.h"
+
+#include <atomic>
+
+#include "rtl/DebugLog.h"
+#include "rtl/Exceptions.h"
+#include "rtl/Interfaces.h"
+#include "rtl/Random.h"
+#include "rtl/Thread.h"
+
+namespace Zorbel {
+namespace {
+
+// Written while modules start and end (and by hosts at start-up); read by every text routine.
+std::atomic<TZorbelScriptIOHandlerClass> CurrentHandler{&TZorbelScriptIOHandler::ClassInstance()};
+
+}  // namespace
+
+void TZorbelScriptIOHandler::Write(const std::string& AValue) const { Rtl::DebugLog(AValue); }
+
+void TZorbelScriptIOHandler::WriteLn(const std::string& AValue) const {
+  Rtl::DebugLog(AValue + "\r\n");
+}
+
+std::string TZorbelScriptIOHandler::Read() const { return {}; }
+
+std::string TZorbelScriptIOHandler::ReadLn() const { return {}; }
+
+std::string TZorbelScriptIOHandler::ToJSON() const { return "{}"; }
+
+const TZorbelScriptIOHandler& TZorbelScriptIOHandler::ClassInstance() {
+  static const TZorbelScriptIOHandler instance;
+  return instance;
+}
+
+TZorbelScriptIOHandlerClass CurrentIOHandlerClass() { return CurrentHandler.load(); }
+
+void SetCurrentIOHandlerClass(TZorbelScriptIOHandlerClass AClass) { CurrentHandler.store(AClass); }
+
+void TSystemRoutines::WriteLn(void*, const std::string& AValue) {
+  if (TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass()) handler->WriteLn(AValue);
+}
+
+void TSystemRoutines::Write(void*, const std::string& AValue) {
+  if (TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass()) handler->Write(AValue);
+}
+
+std::string TSystemRoutines::Read(void*) {
+  TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass();
+  return handler != nullptr ? handler->Read() : std::string();
+}
+
+std::string TSystemRoutines::ReadLn(void*) {
+  TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass();
+  return handler != nullptr ? handler->ReadLn() : std::string();
+}
+
+// A reference-counted object that is still referenced belongs to its references: freeing it here
+// would leave them dangling, so it is refused.
+void TSystemRoutines::FreeAndNil(void*, Rtl::TObject* AValue) {
+  if (const auto* counted = dynamic_cast<const Rtl::TInterfacedObject*>(AValue);
+      counted != nullptr && counted->RefCount() > 0) {
+    throw Rtl::EAbort("FreeAndNil failed - the object is still referenced");
+  }
+  delete AValue;
+}
+
+int32_t TSystemRoutines::Random(void*, int32_t ARange) { return Rtl::Random(ARange); }
+
+int32_t TSystemRoutines::RandomRange(void*, int32_t AMin, int32_t AMax) {
+  return Rtl::RandomRange(AMin, AMax);
+}
+
+float TSystemRoutines::RandomFloat(void*) { return Rtl::RandomFloat(); }
+
+float TSystemRoutines::RandomFloatRange(void*, float AMin, float AMax) {
+  return Rtl::RandomFloatRange(AMin, AMax);
+}
+
+void TSystemRoutines::Sleep(void*, int32_t ATimeInMs) { Rtl::Sleep(ATimeInMs); }
+
+}  // namespace Zorbel

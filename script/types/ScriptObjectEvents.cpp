@@ -1,0 +1,211 @@
+// Native event bridges: the handler table of a script object, the handler itself, the registry of
+// bridge routines by event type and the bridge cells that native events hold.
+#include <atomic>
+#include <bit>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "rtl/MethodPointer.h"
+#include "rtl/TextEncoding.h"
+#include "script/types/Zorbel.Script.Types.h"
+
+namespace Zorbel {
+
+namespace Detail {
+
+// The data of a bridged native event. The generic forwarding code of the event type passes every
+// call here; the cell passes it on to its handler's bridge routine. When the handler is freed the
+// cell is detached and kept (see Retire): the native object may still hold it and fire.
+class TZorbelScriptEventBridge final : public Rtl::TMethodHandler {
+ public:
+  TZorbelScriptEventBridge(TZorbelScriptObjectEventHandler& AHandler,
+                           TZorbelScriptEventMethod ARoutine)
+      : FHandler(&AHandler), FRoutine(ARoutine) {}
+
+  Rtl::TValue Invoke(const Rtl::TMethodTypeInfo&, std::span<Rtl::TValue> AArgs) override {
+    // Events arrive on the thread that fires them; a detached cell ignores them.
+    TZorbelScriptObjectEventHandler* handler = FHandler.load(std::memory_order_acquire);
+    if (handler == nullptr) return Rtl::TValue();
+    return FRoutine(*handler, AArgs);
+  }
+
+  // Detaches the cell from its handler and keeps it for the rest of the process.
+  static void Retire(std::unique_ptr<TZorbelScriptEventBridge> ACell) {
+    ACell->FHandler.store(nullptr, std::memory_order_release);
+    static std::mutex lock;
+    static std::vector<std::unique_ptr<TZorbelScriptEventBridge>> retired;
+    const std::lock_guard guard(lock);
+    retired.push_back(std::move(ACell));
+  }
+
+ private:
+  std::atomic<TZorbelScriptObjectEventHandler*> FHandler;
+  TZorbelScriptEventMethod FRoutine;
+};
+
+}  // namespace Detail
+
+namespace {
+
+// The bridge routine of the plain notification event: its one argument is the sender.
+Rtl::TValue NotifyEventBridge(TZorbelScriptObjectEventHandler& AHandler,
+                              std::span<Rtl::TValue> AArgs) {
+  AHandler.CallNotifyEvent(AArgs.empty() ? nullptr : AArgs[0].AsObject());
+  return Rtl::TValue();
+}
+
+// The process-wide state of the bridges: the bridge routines by event type (filled with the
+// notification event's routine on first use) and the handler class.
+struct TEventRegistry {
+  std::mutex Lock;
+  std::unordered_map<const Rtl::TTypeInfo*, TZorbelScriptEventMethod> Methods;
+  std::atomic<TZorbelScriptObjectEventHandlerClass> HandlerClass;
+
+  static TEventRegistry& Instance() {
+    static TEventRegistry registry;
+    return registry;
+  }
+
+ private:
+  TEventRegistry() : HandlerClass(&CreatePlainHandler) {
+    // The system types first: describing the notification event type needs them, and asking
+    // for that type first would describe it twice over.
+    Rtl::TypeInfo_TObject();
+    Methods.emplace(Rtl::TypeInfoOf<Rtl::TNotifyEvent>(), &NotifyEventBridge);
+  }
+  static std::unique_ptr<TZorbelScriptObjectEventHandler> CreatePlainHandler() {
+    return std::make_unique<TZorbelScriptObjectEventHandler>();
+  }
+};
+
+bool SameEvent(const TZorbelScriptObjectEventHandler& A, const TZorbelScriptObjectEventHandler& B) {
+  return A.Data == B.Data && A.Type == B.Type && A.Name == B.Name;
+}
+
+}  // namespace
+
+// ---- TZorbelScriptObjectEventHandler -----------------------------------------------------------
+
+TZorbelScriptObjectEventHandler::TZorbelScriptObjectEventHandler() = default;
+
+TZorbelScriptObjectEventHandler::~TZorbelScriptObjectEventHandler() {
+  if (FBridge != nullptr) Detail::TZorbelScriptEventBridge::Retire(std::move(FBridge));
+}
+
+int32_t TZorbelScriptObjectEventHandler::HashName(std::string_view AName) {
+  uint32_t hash = 0;
+  for (const char16_t unit : Rtl::Utf8ToUtf16(AName)) hash = std::rotl(hash, 5) ^ unit;
+  return static_cast<int32_t>(hash);
+}
+
+uint64_t TZorbelScriptObjectEventHandler::GetHashKey() const {
+  const auto name = static_cast<uint64_t>(static_cast<int64_t>(HashName(Name)));
+  return reinterpret_cast<uintptr_t>(Data) + name + reinterpret_cast<uintptr_t>(Type);
+}
+
+void TZorbelScriptObjectEventHandler::Dispatch(std::span<const Rtl::TValue> AArgs) {
+  if (Executor == nullptr) {
+    throw Rtl::Exception(
+        "failed to dispatch native delphi event to script event - missing executor");
+  }
+  // The script may replace this very handler while it runs: nothing here touches the handler
+  // after the call.
+  Executor->CallScriptEvent(static_cast<TZSFunc*>(Method.Code), AArgs);
+}
+
+void TZorbelScriptObjectEventHandler::CallNotifyEvent(Rtl::TObject* ASender) {
+  const Rtl::TValue args[] = {Rtl::TValue::FromObject(static_cast<Rtl::TObject*>(Method.Data)),
+                              Rtl::TValue::FromObject(ASender)};
+  Dispatch(args);
+}
+
+Rtl::TValue TZorbelScriptObjectEventHandler::NativeMethod() {
+  const TZorbelScriptEventMethod routine = GetEventMethod(Type);
+  const Rtl::TMethodTypeInfo* eventType = Type != nullptr ? Type->AsMethodType() : nullptr;
+  if (routine == nullptr || eventType == nullptr || eventType->GenericCode() == nullptr) {
+    throw Rtl::EAbort("script event handler method not found");
+  }
+  if (FBridge == nullptr)
+    FBridge = std::make_unique<Detail::TZorbelScriptEventBridge>(*this, routine);
+  const Rtl::TMethod method{eventType->GenericCode(),
+                            static_cast<Rtl::TMethodHandler*>(FBridge.get())};
+  return Rtl::TValue::FromMethod(method, eventType);
+}
+
+void TZorbelScriptObjectEventHandler::AddEventMethod(const Rtl::TTypeInfo* ATypeInfo,
+                                                     TZorbelScriptEventMethod AMethodAddr) {
+  TEventRegistry& registry = TEventRegistry::Instance();
+  const std::lock_guard guard(registry.Lock);
+  if (!registry.Methods.emplace(ATypeInfo, AMethodAddr).second) throw Rtl::EDuplicateKey();
+}
+
+TZorbelScriptEventMethod TZorbelScriptObjectEventHandler::GetEventMethod(
+    const Rtl::TTypeInfo* ATypeInfo) {
+  TEventRegistry& registry = TEventRegistry::Instance();
+  const std::lock_guard guard(registry.Lock);
+  const auto found = registry.Methods.find(ATypeInfo);
+  return found != registry.Methods.end() ? found->second : nullptr;
+}
+
+TZorbelScriptObjectEventHandlerClass TZorbelScriptObjectEventHandler::HandlerClass() {
+  return TEventRegistry::Instance().HandlerClass.load();
+}
+
+void TZorbelScriptObjectEventHandler::SetHandlerClass(TZorbelScriptObjectEventHandlerClass AClass) {
+  TEventRegistry::Instance().HandlerClass.store(AClass);
+}
+
+// ---- TZorbelScriptObject: the handler table ----------------------------------------------------
+
+uint64_t TZorbelScriptObject::SlotFor(const TZorbelScriptObjectEventHandler& AHandler) const {
+  // Two different events may hash alike; the later one takes the next free key instead of
+  // displacing the other's handler. Handlers leave the table only all at once, so a probe never
+  // meets a gap.
+  uint64_t key = AHandler.GetHashKey();
+  if (FEventHandlers == nullptr) return key;
+  for (auto found = FEventHandlers->find(key); found != FEventHandlers->end();
+       found = FEventHandlers->find(++key)) {
+    if (SameEvent(*found->second, AHandler)) break;
+  }
+  return key;
+}
+
+Rtl::TValue TZorbelScriptObject::AddEventHandler(IZorbelScriptCaller* AExecutor, void* AData,
+                                                 std::string_view AName, bool AIsField,
+                                                 const Rtl::TTypeInfo* ANativeType,
+                                                 const Rtl::TMethod& AMethod) {
+  std::unique_ptr<TZorbelScriptObjectEventHandler> handler =
+      TZorbelScriptObjectEventHandler::HandlerClass()();
+  handler->Executor = AExecutor;
+  handler->Data = AData;
+  handler->Name = std::string(AName);
+  handler->Type = ANativeType;
+  handler->Method = AMethod;
+  handler->IsField = AIsField;
+
+  if (FEventHandlers == nullptr) FEventHandlers = std::make_unique<THandlerTable>();
+  const uint64_t key = SlotFor(*handler);
+  std::unique_ptr<TZorbelScriptObjectEventHandler>& slot = (*FEventHandlers)[key];
+  // The handler it replaces is freed here.
+  slot = std::move(handler);
+  return slot->NativeMethod();
+}
+
+int TZorbelScriptObject::EventHandlerCount() const {
+  return FEventHandlers != nullptr ? static_cast<int>(FEventHandlers->size()) : 0;
+}
+
+TZorbelScriptObjectEventHandler* TZorbelScriptObject::FindEventHandler(
+    void* AData, std::string_view AName, const Rtl::TTypeInfo* ANativeType) const {
+  if (FEventHandlers == nullptr) return nullptr;
+  TZorbelScriptObjectEventHandler probe;
+  probe.Data = AData;
+  probe.Name = std::string(AName);
+  probe.Type = ANativeType;
+  const auto found = FEventHandlers->find(SlotFor(probe));
+  return found != FEventHandlers->end() ? found->second.get() : nullptr;
+}
+
+}  // namespace Zorbel

@@ -1,0 +1,233 @@
+// TValueUtils.Compare: the order of two values as the comparison instructions use it.
+#include "rtl/Interfaces.h"
+#include "script/values/ValueUtilsSupport.h"
+#include "script/values/Zorbel.Script.Utils.h"
+
+namespace Zorbel {
+namespace {
+
+using namespace ValueOps;
+
+// 0 when equal, else 1: the kinds that only tell "same" or "different".
+int32_t Same(bool AEqual) { return AEqual ? 0 : 1; }
+
+int64_t Address(const void* APointer) {
+  return static_cast<int64_t>(reinterpret_cast<intptr_t>(APointer));
+}
+
+// The address of a string value's characters (characters have none of their own).
+const void* TextAddress(const TValue& AValue) {
+  return AValue.TypeInfo() == &Rtl::TypeInfo_String ? AValue.StringRef().data() : nullptr;
+}
+
+int32_t CompareIntegerTo(int32_t X, const TValue& V2) {
+  switch (KindOf(V2)) {
+    case TKind::Integer:
+      return TValueUtils::CompareIntegers(X, V2.AsInteger());
+    case TKind::Boolean:
+    case TKind::Enumeration:
+      return TValueUtils::CompareIntegers(X, V2.AsOrdinal());
+    case TKind::Float:
+      return TValueUtils::CompareFloats(X, V2.AsFloat());
+    case TKind::Int64:
+      return TValueUtils::CompareIntegers(X, V2.AsInt64());
+    default:
+      RefuseArgument2();
+  }
+}
+
+int32_t CompareInt64To(int64_t X, const TValue& V2) {
+  int64_t y = 0;
+  switch (KindOf(V2)) {
+    case TKind::Integer:
+      y = V2.AsInteger();
+      break;
+    case TKind::Boolean:
+    case TKind::Enumeration:
+      y = V2.AsOrdinal();
+      break;
+    case TKind::Float:
+      return TValueUtils::CompareFloats(static_cast<double>(X), V2.AsFloat());
+    case TKind::Int64:
+      y = V2.AsInt64();
+      break;
+    default:
+      RefuseArgument2();
+  }
+  return TValueUtils::CompareIntegers(X, y);
+}
+
+int32_t CompareFloatTo(double X, const TValue& V2) {
+  double y = 0;
+  switch (KindOf(V2)) {
+    case TKind::Integer:
+      y = V2.AsInteger();
+      break;
+    case TKind::Boolean:
+    case TKind::Enumeration:
+      y = static_cast<double>(V2.AsOrdinal());
+      break;
+    case TKind::Float:
+      y = V2.AsFloat();
+      break;
+    case TKind::Int64:
+      y = static_cast<double>(V2.AsInt64());
+      break;
+    default:
+      RefuseArgument2();
+  }
+  return TValueUtils::CompareFloats(X, y);
+}
+
+// A Boolean (0 or 1) against the low 8 bits of the other value.
+int32_t CompareBooleanTo(int64_t X, const TValue& V2) {
+  switch (KindOf(V2)) {
+    case TKind::Integer:
+      return Same(X == (V2.AsInteger() & 0xFF));
+    case TKind::Boolean:
+      return Same(X == (V2.AsBoolean() ? 1 : 0));
+    case TKind::Enumeration:
+      return Same(X == (V2.AsOrdinal() & 0xFF));
+    case TKind::Float:
+      return Same(X == (RoundHalfEven(V2.AsFloat()) & 0xFF));
+    case TKind::Int64:
+      return Same(X == (V2.AsInt64() & 0xFF));
+    default:
+      RefuseArgument2();
+  }
+}
+
+int32_t CompareEnumerationTo(const TValue& V1, const TValue& V2) {
+  if (KindOf(V2) != TKind::Enumeration || V2.TypeInfo() != V1.TypeInfo()) RefuseArgument2();
+  return TValueUtils::CompareIntegers(V1.AsOrdinal(), V2.AsOrdinal());
+}
+
+int32_t CompareTextTo(const TValue& V1, const TValue& V2) {
+  switch (KindOf(V2)) {
+    case TKind::Text:
+      return ValueOps::CompareText(V1.AsString(), V2.AsString());
+    case TKind::Pointer:
+      return Same(V2.AsPointer() == TextAddress(V1));
+    default:
+      RefuseArgument2();
+  }
+}
+
+int32_t CompareObjectTo(Rtl::TObject* X, const TValue& V2) {
+  switch (KindOf(V2)) {
+    case TKind::Integer:
+      return Same(Address(X) == V2.AsInteger());
+    case TKind::Object:
+      return Same(X == V2.AsObject());
+    case TKind::Interface: {
+      Rtl::IInterface* identity = X != nullptr ? Rtl::InterfaceIdentity(X) : nullptr;
+      if (identity == nullptr) return -1;
+      return Same(identity == Rtl::InterfaceIdentity(V2.AsInterface()));
+    }
+    case TKind::Int64:
+      return Same(Address(X) == V2.AsInt64());
+    case TKind::Pointer:
+      return Same(static_cast<const void*>(X) == V2.AsPointer());
+    default:
+      RefuseArgument2();
+  }
+}
+
+int32_t CompareInterfaceTo(Rtl::IInterface* X, const TValue& V2) {
+  switch (KindOf(V2)) {
+    case TKind::Integer:
+      return Same(Address(X) == V2.AsInteger());
+    case TKind::Object: {
+      Rtl::TObject* object = V2.AsObject();
+      Rtl::IInterface* identity = object != nullptr ? Rtl::InterfaceIdentity(object) : nullptr;
+      if (identity == nullptr) return -1;
+      return Same(identity == X);
+    }
+    case TKind::Interface:
+      return Same(X == V2.AsInterface());
+    case TKind::Int64:
+      return Same(Address(X) == V2.AsInt64());
+    case TKind::Pointer:
+      return Same(static_cast<const void*>(X) == V2.AsPointer());
+    default:
+      RefuseArgument2();
+  }
+}
+
+int32_t CompareClassTo(Rtl::TClass X, const TValue& V2) {
+  switch (KindOf(V2)) {
+    case TKind::Object:
+      return Same(X != nullptr && X->IsInstance(V2.AsObject()));
+    case TKind::ClassRef:
+      return Same(X == V2.AsClass());
+    default:
+      RefuseArgument2();
+  }
+}
+
+int32_t ComparePointerTo(const void* X, const TValue& V2) {
+  const void* y = nullptr;
+  switch (KindOf(V2)) {
+    case TKind::Integer:
+      return Same(Address(X) == V2.AsInteger());
+    case TKind::Int64:
+      return Same(Address(X) == V2.AsInt64());
+    case TKind::Object:
+      y = V2.AsObject();
+      break;
+    case TKind::Text:
+      // The strings that are held by reference: not single characters.
+      if (V2.Kind() == Rtl::tkChar || V2.Kind() == Rtl::tkWChar || V2.Kind() == Rtl::tkString) {
+        RefuseArgument2();
+      }
+      y = TextAddress(V2);
+      break;
+    case TKind::Interface:
+      y = V2.AsInterface();
+      break;
+    case TKind::ClassRef:
+      y = V2.AsClass();
+      break;
+    case TKind::Pointer:
+      y = V2.AsPointer();
+      break;
+    default:
+      RefuseArgument2();
+  }
+  return Same(X == y);
+}
+
+}  // namespace
+
+int32_t TValueUtils::CompareGeneral(const TValue& V1, const TValue& V2) {
+  return Guarded<Rtl::Exception>("TValueUtils.Compare failed: ", [&]() -> int32_t {
+    switch (KindOf(V1)) {
+      case TKind::Integer:
+        return CompareIntegerTo(V1.AsInteger(), V2);
+      case TKind::Int64:
+        return CompareInt64To(V1.AsInt64(), V2);
+      case TKind::Float:
+        return CompareFloatTo(V1.AsFloat(), V2);
+      case TKind::Boolean:
+        return CompareBooleanTo(V1.AsBoolean() ? 1 : 0, V2);
+      case TKind::Enumeration:
+        return CompareEnumerationTo(V1, V2);
+      case TKind::Text:
+        return CompareTextTo(V1, V2);
+      case TKind::Object:
+        return CompareObjectTo(V1.AsObject(), V2);
+      case TKind::Interface:
+        return CompareInterfaceTo(V1.AsInterface(), V2);
+      case TKind::ClassRef:
+        return CompareClassTo(V1.AsClass(), V2);
+      case TKind::Pointer:
+        return ComparePointerTo(V1.AsPointer(), V2);
+      case TKind::Wrapped:
+        return Compare(Unwrap(V1), Unwrap(V2));
+      default:
+        RefuseArgument1();
+    }
+  });
+}
+
+}  // namespace Zorbel

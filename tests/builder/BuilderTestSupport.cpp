@@ -1,0 +1,65 @@
+#include "BuilderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace Zorbel::Testing {
+
+std::string ReadFixture(const std::string& AName) {
+  std::ifstream file(std::string(ZORBEL_TEST_FIXTURES) + "/builder/" + AName, std::ios::binary);
+  EXPECT_TRUE(file.good()) << AName;
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// --- Notation ---
+
+namespace {
+
+std::string Children(const TZorbelScriptEntity* AEntity) {
+  std::string text;
+  for (const auto& child : AEntity->Entities()) {
+    if (!text.empty()) text += ',';
+    text += Shape(child.get());
+  }
+  return text;
+}
+
+std::string ValueText(const TZorbelScriptValue& AValue) {
+  const Rtl::TValue& value = AValue.Value();
+  if (value.IsEmpty()) return "nil";
+  if (value.Kind() == Rtl::tkUString) return "'" + value.AsString() + "'";
+  return value.ToString();
+}
+
+}  // namespace
+
+std::string Shape(const TZorbelScriptEntity* AEntity) {
+  if (auto* operation = dynamic_cast<const TZorbelScriptOperation*>(AEntity)) {
+    return std::string(OperatorDisplayName(operation->Op())) + "(" + Children(AEntity) + ")";
+  }
+  if (auto* reference = dynamic_cast<const TZorbelScriptReference*>(AEntity)) {
+    const TZorbelScriptEntity* source = reference->Source();
+    std::string text = "@" + (source != nullptr ? source->GetEntityName() : "?");
+    return AEntity->EntityCount() == 0 ? text : text + Children(AEntity);
+  }
+  if (auto* value = dynamic_cast<const TZorbelScriptValue*>(AEntity)) return ValueText(*value);
+  if (dynamic_cast<const TZorbelScriptListEntity*>(AEntity) != nullptr) {
+    return "[" + Children(AEntity) + "]";
+  }
+  std::string name = AEntity->ClassName();
+  if (name.starts_with("TZorbelScript")) name.erase(0, 13);
+  return AEntity->EntityCount() == 0 ? name : name + "(" + Children(AEntity) + ")";
+}
+
+std::string ExpressionShape(const TZorbelScriptEntity* AStatement) {
+  const TZorbelScriptEntity* entity = AStatement;
+  while (dynamic_cast<const TZorbelScriptStatement*>(entity) != nullptr &&
+         typeid(*entity) == typeid(TZorbelScriptStatement) && entity->EntityCount() == 1) {
+    entity = entity->Entity(0);
+  }
+  return Shape(entity);
+}
+
+}  // namespace Zorbel::Testing
