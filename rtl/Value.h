@@ -13,11 +13,14 @@
 //   element (SetArrayElement) is seen by every value holding the same array.
 // - Interfaces are held as one reference (AddRef on copy, Release when dropped).
 #include <atomic>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "rtl/Exceptions.h"
@@ -226,6 +229,18 @@ class TValue {
   // Copy-constructs the C++ object that holds the value into the raw storage ADest (DataSize()
   // bytes of the type, suitably aligned); the caller owns the copy.
   void ExtractRawData(void* ADest) const;
+
+  // Replaces the payload of a value stored inline by the bits of AData, keeping the type: the
+  // write of a fast path that knows the value already holds an ordinal or float of T's size (a
+  // precondition checked in debug builds). Nothing is allocated or released.
+  template <typename T>
+  void OverwriteInline(T AData) noexcept {
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(uint64_t));
+    assert(FType != nullptr && !FType->IsManaged() && FType->DataSize() == sizeof(T));
+    uint64_t bits = 0;
+    std::memcpy(&bits, &AData, sizeof(T));
+    FData.U64 = bits;
+  }
 
   void Swap(TValue& AOther) noexcept {
     std::swap(FType, AOther.FType);

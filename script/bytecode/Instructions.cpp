@@ -21,110 +21,41 @@ TValue ReadInlineText(TZSImageReader& AReader) {
       Rtl::SanitizeUtf8({reinterpret_cast<const char*>(bytes.data()), bytes.size()}));
 }
 
+// A Fixed payload of AWidth bytes as a value of AType, or as its raw bits (the first eight bytes
+// as a 64-bit unsigned integer) when AType is nullptr.
 TValue ReadFixed(TZSImageReader& AReader, std::size_t AWidth, const Rtl::TTypeInfo* AType) {
   uint64_t bits = 0;
   const auto bytes = AReader.Bytes(AWidth);
-  for (std::size_t i = 0; i < AWidth; ++i) bits |= uint64_t{bytes[i]} << (8 * i);
-  return TValue::Make(&bits, AType);
+  for (std::size_t i = 0; i < AWidth && i < 8; ++i) bits |= uint64_t{bytes[i]} << (8 * i);
+  return AType != nullptr ? TValue::Make(&bits, AType) : TValue::From(bits);
 }
 
-// The refusal of an inline value kind the machine cannot push, and how many payload bytes follow
-// it (-1 when that is not encoded).
-struct TRefusal {
-  const char* Message;
-  int PayloadSize;
-};
-
-const TRefusal* RefusalOf(TZSByteCode AKind) {
-  static constexpr TRefusal array{"array values not supported yet", -1};
-  static constexpr TRefusal object{"object values not supported yet", 8};
-  static constexpr TRefusal classRef{"class values not supported yet", -2};  // a "String" payload
-  static constexpr TRefusal intf{"interface values not supported yet", 24};
-  static constexpr TRefusal method{"method pointer values not supported yet", 8};
-  static constexpr TRefusal record{"struct values not supported yet", -1};
-  static constexpr TRefusal enumeration{"enum values not supported yet", 8};
-  static constexpr TRefusal set{"enum set values not supported yet", 8};
-  static constexpr TRefusal invalid{"invalid value type", -1};
-  switch (AKind) {
-    case ZS_BC_BOOL:
-    case ZS_BC_ORD_1BYTE:
-    case ZS_BC_ORD_U1BYTE:
-    case ZS_BC_ORD_2BYTE:
-    case ZS_BC_ORD_U2BYTE:
-    case ZS_BC_ORD_4BYTE:
-    case ZS_BC_ORD_U4BYTE:
-    case ZS_BC_ORD_8BYTE:
-    case ZS_BC_ORD_U8BYTE:
-    case ZS_BC_FLT_4BYTE:
-    case ZS_BC_FLT_8BYTE:
-    case ZS_BC_STRING:
-    case ZS_BC_POINTER:
-    case ZS_BC_VARIANT:
-    case ZS_BC_NULL:
-    case ZS_BC_NOTSET:
-      return nullptr;
-    case ZS_BC_ARRAY:
-      return &array;
-    case ZS_BC_OBJECT:
-      return &object;
-    case ZS_BC_CLASS:
-      return &classRef;
-    case ZS_BC_INTERFACE:
-      return &intf;
-    case ZS_BC_METHOD:
-      return &method;
-    case ZS_BC_STRUCT:
-      return &record;
-    case ZS_BC_ENUM:
-      return &enumeration;
-    case ZS_BC_SET:
-      return &set;
-    default:
-      return &invalid;
+// The payload of an inline value. The value of a refused kind is only shown, so it is read as
+// raw bits; false when the payload's length is not encoded.
+bool ReadPayload(TZSImageReader& AReader, TZSByteCode AKind, bool ARefused, TValue& AValue) {
+  const TZSValueKindInfo& kind = ValueKindInfo(AKind);
+  switch (kind.Payload) {  // Unknown for a code that is no value kind
+    case TZSInlinePayload::None:
+      AValue = TValue();
+      return true;
+    case TZSInlinePayload::Fixed:
+      AValue = ReadFixed(AReader, kind.Width, ARefused ? nullptr : ValueKindTypeInfo(AKind));
+      return true;
+    case TZSInlinePayload::Text:
+      AValue = ReadInlineText(AReader);
+      return true;
+    case TZSInlinePayload::Variant:
+      AValue = ReadVariantRecord(AReader);
+      return true;
+    case TZSInlinePayload::Unknown:
+      break;
   }
+  return false;
 }
 
-// An inline value of a kind the machine pushes.
-TValue ReadInlineValue(TZSImageReader& AReader, TZSByteCode AKind) {
-  switch (AKind) {
-    case ZS_BC_BOOL:
-      return TValue::FromOrdinal(&Rtl::TypeInfo_Boolean, AReader.U8());
-    case ZS_BC_ORD_1BYTE:
-    case ZS_BC_ORD_U1BYTE:
-      return ReadFixed(AReader, 1, ValueKindTypeInfo(AKind));
-    case ZS_BC_ORD_2BYTE:
-    case ZS_BC_ORD_U2BYTE:
-      return ReadFixed(AReader, 2, ValueKindTypeInfo(AKind));
-    case ZS_BC_ORD_4BYTE:
-    case ZS_BC_ORD_U4BYTE:
-    case ZS_BC_FLT_4BYTE:
-      return ReadFixed(AReader, 4, ValueKindTypeInfo(AKind));
-    case ZS_BC_ORD_8BYTE:
-    case ZS_BC_ORD_U8BYTE:
-    case ZS_BC_FLT_8BYTE:
-    case ZS_BC_POINTER:
-      return ReadFixed(AReader, 8, ValueKindTypeInfo(AKind));
-    case ZS_BC_STRING:
-      return ReadInlineText(AReader);
-    case ZS_BC_VARIANT:
-      return ReadVariantRecord(AReader);
-    default:  // Null and NotSet
-      return {};
-  }
-}
-
-// What can be shown of a refused value's payload; false when its length is not encoded.
-bool ReadRefusedPayload(TZSImageReader& AReader, const TRefusal& ARefusal, TValue& AValue) {
-  if (ARefusal.PayloadSize == -2) {
-    AValue = ReadInlineText(AReader);
-    return true;
-  }
-  if (ARefusal.PayloadSize < 0) return false;
-  const auto bytes = AReader.Bytes(static_cast<std::size_t>(ARefusal.PayloadSize));
-  uint64_t bits = 0;
-  for (std::size_t i = 0; i < bytes.size() && i < 8; ++i) bits |= uint64_t{bytes[i]} << (8 * i);
-  AValue = TValue::From(bits);
-  return true;
+// Why ZS_BC_PUSH refuses an inline value of the kind, or nullptr.
+const char* PushRefusal(TZSByteCode AKind) {
+  return IsValueKind(AKind) ? ValueKindInfo(AKind).PushRefusal : "invalid value type";
 }
 
 void ReadOperands(TZSImageReader& AReader, TZSDecodedInstruction& AResult) {
@@ -156,13 +87,11 @@ void ReadOperands(TZSImageReader& AReader, TZSDecodedInstruction& AResult) {
       break;
     case InlineValue:
       AResult.ValueKind = AReader.U8();
-      if (const TRefusal* refusal = RefusalOf(AResult.ValueKind)) {
-        AResult.Error = refusal->Message;
+      if (const char* refusal = PushRefusal(AResult.ValueKind)) {
+        AResult.Error = refusal;
         AResult.Refused = true;
-        if (!ReadRefusedPayload(AReader, *refusal, AResult.Value)) return;
-      } else {
-        AResult.Value = ReadInlineValue(AReader, AResult.ValueKind);
       }
+      if (!ReadPayload(AReader, AResult.ValueKind, AResult.Refused, AResult.Value)) return;
       break;
   }
   AResult.Length = static_cast<uint32_t>(AReader.Position());

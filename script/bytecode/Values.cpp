@@ -11,42 +11,9 @@ namespace {
 
 using namespace Rtl;
 
-// The kinds that no stored constant can hold, by the words of their messages.
-const char* UnstorableKindWord(TZSByteCode AKind) {
-  switch (AKind) {
-    case ZS_BC_ARRAY:
-      return "array";
-    case ZS_BC_POINTER:
-      return "pointer";
-    case ZS_BC_OBJECT:
-      return "object";
-    case ZS_BC_CLASS:
-      return "class";
-    case ZS_BC_INTERFACE:
-      return "interface";
-    default:
-      return nullptr;
-  }
-}
-
-// Width in bytes of the fixed-size payloads of integer kinds.
+// Width in bytes of the fixed-size payloads of integer kinds; 0 for the other kinds.
 int IntegerKindWidth(TZSByteCode AKind) {
-  switch (AKind) {
-    case ZS_BC_ORD_1BYTE:
-    case ZS_BC_ORD_U1BYTE:
-      return 1;
-    case ZS_BC_ORD_2BYTE:
-    case ZS_BC_ORD_U2BYTE:
-      return 2;
-    case ZS_BC_ORD_4BYTE:
-    case ZS_BC_ORD_U4BYTE:
-      return 4;
-    case ZS_BC_ORD_8BYTE:
-    case ZS_BC_ORD_U8BYTE:
-      return 8;
-    default:
-      return 0;
-  }
+  return AKind >= ZS_BC_ORD_1BYTE && AKind <= ZS_BC_ORD_U8BYTE ? ValueKindInfo(AKind).Width : 0;
 }
 
 void WriteStructBytes(TZSImageWriter& AWriter, const TValue& AData) {
@@ -93,7 +60,7 @@ uint32_t TZSValue::GetDataSize() const {
 }
 
 void TZSValue::Write(TZSImageWriter& AWriter) const {
-  if (const char* word = UnstorableKindWord(_Type)) {
+  if (const char* word = ValueKindInfo(_Type).StoreRefusal) {
     throw EZorbelScriptByteCodeException(
         fmt::format("TZSValue.Write() failed - {} not supported yet", word));
   }
@@ -138,7 +105,7 @@ void TZSValue::Write(TZSImageWriter& AWriter) const {
 
 std::unique_ptr<TZSValue> TZSValue::Read(TZSImageReader& AReader) {
   const TZSByteCode kind = AReader.U8();
-  if (const char* word = UnstorableKindWord(kind)) {
+  if (const char* word = ValueKindInfo(kind).StoreRefusal) {
     throw EZorbelScriptByteCodeException(
         fmt::format("TZSValue.Read() failed - {} not supported yet", word));
   }
@@ -252,51 +219,11 @@ TZSByteCode ValueKindOfType(const TTypeInfo* AType) {
 
 const TTypeInfo* ValueKindTypeInfo(TZSByteCode ACode) {
   switch (ACode) {
-    case ZS_BC_BOOL:
-      return &TypeInfo_Boolean;
-    case ZS_BC_ORD_1BYTE:
-      return &TypeInfo_ShortInt;
-    case ZS_BC_ORD_U1BYTE:
-      return &TypeInfo_Byte;
-    case ZS_BC_ORD_2BYTE:
-      return &TypeInfo_SmallInt;
-    case ZS_BC_ORD_U2BYTE:
-      return &TypeInfo_Word;
-    case ZS_BC_ORD_4BYTE:
-      return &TypeInfo_Integer;
-    case ZS_BC_ORD_U4BYTE:
-      return &TypeInfo_Cardinal;
-    case ZS_BC_ORD_8BYTE:
-    case ZS_BC_ENUM:
-    case ZS_BC_SET:
-      return &TypeInfo_Int64;
-    case ZS_BC_ORD_U8BYTE:
-      return &TypeInfo_UInt64;
-    case ZS_BC_FLT_4BYTE:
-      return &TypeInfo_Single;
-    case ZS_BC_FLT_8BYTE:
-      return &TypeInfo_Double;
-    case ZS_BC_STRING:
-      return &TypeInfo_String;
-    case ZS_BC_ARRAY:
-      return TypeInfo_ValueArray();
-    case ZS_BC_POINTER:
-    case ZS_BC_NULL:
-      return &TypeInfo_Pointer;
-    case ZS_BC_OBJECT:
-      return TypeInfo_TObject();
-    case ZS_BC_CLASS:
-      return TypeInfo_TClass();
-    case ZS_BC_INTERFACE:
-      return TypeInfo_IInterface();
-    case ZS_BC_METHOD:
-      return TypeInfo_TMethod();
-    case ZS_BC_VARIANT:
-      return TypeInfo_Variant();
-    case ZS_BC_STRUCT:
-    case ZS_BC_NOTSET:
-    case ZS_BC_UNDEFINED:
-      return nullptr;
+#define ZORBEL_VALUE_KIND_TYPE(NAME, CODE, TEXT, TYPE, ...) \
+  case CODE:                                                \
+    return TYPE;
+    ZORBEL_VALUE_KINDS(ZORBEL_VALUE_KIND_TYPE)
+#undef ZORBEL_VALUE_KIND_TYPE
     default:
       throw Exception("failed to request PTypeInfo - invalid type");
   }

@@ -1,7 +1,6 @@
 #include "script/executor/Fusion.h"
 
 #include <cmath>
-#include <cstring>
 #include <type_traits>
 
 #include "script/executor/Comparisons.h"
@@ -56,35 +55,8 @@ ZORBEL_INLINE int64_t IntegerOf(const TValue& AValue) {
   return AValue.TypeInfo() == &Rtl::TypeInfo_Int64 ? AValue.AsInt64() : AValue.AsInteger();
 }
 
-// Arithmetic of the fast paths, exactly as the value operations compute it: integers wrap; a
-// float result must be finite, else the slow path raises the fault.
-struct TNoKernel {
-  static constexpr bool Exists = false;
-  static int64_t Integer(int64_t, int64_t) { return 0; }
-  static double Float(double, double) { return 0; }
-};
-struct TAddKernel {
-  static constexpr bool Exists = true;
-  static int64_t Integer(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B));
-  }
-  static double Float(double A, double B) { return A + B; }
-};
-struct TSubtractKernel {
-  static constexpr bool Exists = true;
-  static int64_t Integer(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
-  }
-  static double Float(double A, double B) { return A - B; }
-};
-struct TMultiplyKernel {
-  static constexpr bool Exists = true;
-  static int64_t Integer(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
-  }
-  static double Float(double A, double B) { return A * B; }
-};
-
+// The kernel of operators without an in-place fast path.
+struct TNoKernel {};
 // True when a value of the kind's own type stored into the slot stays as it is: the slot
 // belongs to no variable, or to one of that value kind.
 ZORBEL_INLINE bool StoresUnchanged(const TZorbelScriptStackValue& ASlot, TZSByteCode AKind) {
@@ -92,27 +64,12 @@ ZORBEL_INLINE bool StoresUnchanged(const TZorbelScriptStackValue& ASlot, TZSByte
          static_cast<const TZSVar*>(ASlot.Ref)->TypeKind == AKind;
 }
 
-// Where a value of an inline type keeps its data, relative to the value: what
-// GetReferenceToRawData answers for such a value, the same for every value.
-std::ptrdiff_t ComputeInlineDataOffset() {
-  TValue probe = TValue::From(int64_t{0});
-  return static_cast<const char*>(probe.GetReferenceToRawData()) -
-         reinterpret_cast<const char*>(&probe);
-}
-const std::ptrdiff_t InlineDataOffset = ComputeInlineDataOffset();
-
-// Writes the C++ value over a value of its own inline type, without a temporary value.
-template <typename T>
-ZORBEL_INLINE void Overwrite(Rtl::TValue& AValue, T AData) {
-  std::memcpy(reinterpret_cast<char*>(&AValue) + InlineDataOffset, &AData, sizeof(T));
-}
-
 // Stores KERNEL(left, right) into the slot in place when operands, slot value and slot variable
 // are all of one of the fast kinds; false otherwise.
 template <typename TKernel>
 ZORBEL_INLINE bool StoreInPlace(const TValue& ALeft, const TValue& ARight,
                                 TZorbelScriptStackValue& ATarget) {
-  if constexpr (!TKernel::Exists) {
+  if constexpr (std::is_same_v<TKernel, TNoKernel>) {
     return false;
   } else {
     const Rtl::TTypeInfo* left = ALeft.TypeInfo();
@@ -124,20 +81,20 @@ ZORBEL_INLINE bool StoreInPlace(const TValue& ALeft, const TValue& ARight,
         if (target != &Rtl::TypeInfo_Int64 || !StoresUnchanged(ATarget, ZS_BC_ORD_8BYTE)) {
           return false;
         }
-        Overwrite(ATarget.Value, result);
+        ATarget.Value.OverwriteInline(result);
         return true;
       }
       if (target != &Rtl::TypeInfo_Integer || !StoresUnchanged(ATarget, ZS_BC_ORD_4BYTE)) {
         return false;
       }
-      Overwrite(ATarget.Value, static_cast<int32_t>(result));
+      ATarget.Value.OverwriteInline(static_cast<int32_t>(result));
       return true;
     }
     if (left == &Rtl::TypeInfo_Double && right == &Rtl::TypeInfo_Double &&
         target == &Rtl::TypeInfo_Double && StoresUnchanged(ATarget, ZS_BC_FLT_8BYTE)) {
       const double result = TKernel::Float(ALeft.AsFloat(), ARight.AsFloat());
       if (!std::isfinite(result)) return false;
-      Overwrite(ATarget.Value, result);
+      ATarget.Value.OverwriteInline(result);
       return true;
     }
     return false;
@@ -229,21 +186,28 @@ ZORBEL_COLD uint32_t StepJumpSlow(TZSRunFrame& ARun, const TZSInstruction& AInst
   return ARun.TakeJump(*fusion.Jump);
 }
 
+// The step of a for loop in place, for an Int32 or Int64 loop variable whose jump back is a plain
+// one; false when the slow path must run the step.
+template <bool AIncrement>
+ZORBEL_INLINE bool StepInPlace(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  using TKernel = std::conditional_t<AIncrement, Arithmetic::TAdd, Arithmetic::TSubtract>;
+  TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
+  if (AInstr.Kind != 0 || slot == nullptr || !ARun.IsPlainJump()) return false;
+  TValue& value = slot->Value;
+  if (value.TypeInfo() == &Rtl::TypeInfo_Int64) {
+    value.OverwriteInline(TKernel::Integer(value.AsInt64(), 1));
+    return true;
+  }
+  if (value.TypeInfo() == &Rtl::TypeInfo_Integer) {
+    value.OverwriteInline(static_cast<int32_t>(TKernel::Integer(value.AsInteger(), 1)));
+    return true;
+  }
+  return false;
+}
+
 template <bool AIncrement>
 uint32_t DoStepJump(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  using TKernel = std::conditional_t<AIncrement, TAddKernel, TSubtractKernel>;
-  TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
-  if (AInstr.Kind == 0 && slot != nullptr && ARun.IsPlainJump()) {
-    const Rtl::TTypeInfo* type = slot->Value.TypeInfo();
-    if (type == &Rtl::TypeInfo_Int64) {
-      Overwrite(slot->Value, TKernel::Integer(slot->Value.AsInt64(), 1));
-      return AInstr.Fusion->Jump->TargetIndex;
-    }
-    if (type == &Rtl::TypeInfo_Integer) {
-      Overwrite(slot->Value, static_cast<int32_t>(TKernel::Integer(slot->Value.AsInteger(), 1)));
-      return AInstr.Fusion->Jump->TargetIndex;
-    }
-  }
+  if (StepInPlace<AIncrement>(ARun, AInstr)) return AInstr.Fusion->Jump->TargetIndex;
   return StepJumpSlow<AIncrement>(ARun, AInstr);
 }
 
@@ -263,20 +227,8 @@ uint32_t DoLoopBack(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const TZSFusion& fusion = *AInstr.Fusion;
   if constexpr (AStep == 0) {
     if (!ARun.IsPlainJump()) return ARun.TakeJump(AInstr);
-  } else {
-    using TKernel = std::conditional_t<(AStep > 0), TAddKernel, TSubtractKernel>;
-    TZorbelScriptStackValue* slot = ARun.SlotOrNull(AInstr.A);
-    if (AInstr.Kind != 0 || slot == nullptr || !ARun.IsPlainJump()) {
-      return StepJumpSlow<(AStep > 0)>(ARun, AInstr);
-    }
-    const Rtl::TTypeInfo* type = slot->Value.TypeInfo();
-    if (type == &Rtl::TypeInfo_Int64) {
-      Overwrite(slot->Value, TKernel::Integer(slot->Value.AsInt64(), 1));
-    } else if (type == &Rtl::TypeInfo_Integer) {
-      Overwrite(slot->Value, static_cast<int32_t>(TKernel::Integer(slot->Value.AsInteger(), 1)));
-    } else {
-      return StepJumpSlow<(AStep > 0)>(ARun, AInstr);
-    }
+  } else if (!StepInPlace<(AStep > 0)>(ARun, AInstr)) {
+    return StepJumpSlow<(AStep > 0)>(ARun, AInstr);
   }
   return RunCondition<AHolds, AOnZero>(ARun, *fusion.Condition, fusion.Jump->TargetIndex);
 }
@@ -317,7 +269,7 @@ struct TOperatorHandlers {
 };
 
 template <TBinary AOperation, typename TKernel = TNoKernel>
-constexpr TOperatorHandlers Arithmetic() {
+constexpr TOperatorHandlers Computing() {
   return {DoOperate<AOperation>, DoOperateStore<AOperation, TKernel>, nullptr, nullptr};
 }
 
@@ -331,15 +283,15 @@ TOperatorHandlers HandlersOf(TZSByteCode AOpcode) {
   using namespace Comparisons;
   switch (AOpcode) {
     case ZS_BC_ADD:
-      return Arithmetic<TValueUtils::Add, TAddKernel>();
+      return Computing<TValueUtils::Add, Arithmetic::TAdd>();
     case ZS_BC_SUB:
-      return Arithmetic<TValueUtils::Subtract, TSubtractKernel>();
+      return Computing<TValueUtils::Subtract, Arithmetic::TSubtract>();
     case ZS_BC_MUL:
-      return Arithmetic<TValueUtils::Multiply, TMultiplyKernel>();
+      return Computing<TValueUtils::Multiply, Arithmetic::TMultiply>();
     case ZS_BC_DIV:
-      return Arithmetic<TValueUtils::Divide>();
+      return Computing<TValueUtils::Divide>();
     case ZS_BC_MOD:
-      return Arithmetic<TValueUtils::Modulo>();
+      return Computing<TValueUtils::Modulo>();
     case ZS_BC_LT:
       return Comparing<Less>();
     case ZS_BC_LEQ:

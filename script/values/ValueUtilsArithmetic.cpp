@@ -54,19 +54,13 @@ struct TArithmetic {
   double (*Float)(double, double);
 };
 
-int64_t WrapAdd(int64_t A, int64_t B) {
-  return static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B));
+template <typename TKernel>
+constexpr TArithmetic ArithmeticOf() {
+  return {TKernel::Integer, TKernel::Float};
 }
-int64_t WrapSubtract(int64_t A, int64_t B) {
-  return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
-}
-int64_t WrapMultiply(int64_t A, int64_t B) {
-  return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
-}
-
-constexpr TArithmetic Addition{WrapAdd, [](double A, double B) { return A + B; }};
-constexpr TArithmetic Subtraction{WrapSubtract, [](double A, double B) { return A - B; }};
-constexpr TArithmetic Multiplication{WrapMultiply, [](double A, double B) { return A * B; }};
+constexpr TArithmetic Addition = ArithmeticOf<Arithmetic::TAdd>();
+constexpr TArithmetic Subtraction = ArithmeticOf<Arithmetic::TSubtract>();
+constexpr TArithmetic Multiplication = ArithmeticOf<Arithmetic::TMultiply>();
 
 TValue FloatResult(const TArithmetic& AOp, double X, double Y) {
   return DoubleResult(CheckFloat(AOp.Float(X, Y), X, Y));
@@ -266,9 +260,9 @@ Rtl::TValue TValueUtils::Negate(const TValue& V) {
   return Guarded("TValueUtils.Negate failed: ", [&]() -> TValue {
     switch (KindOf(V)) {
       case TKind::Integer:
-        return IntegerResult(WrapSubtract(0, V.AsInteger()));
+        return IntegerResult(Arithmetic::TSubtract::Integer(0, V.AsInteger()));
       case TKind::Int64:
-        return Int64Result(WrapSubtract(0, V.AsInt64()));
+        return Int64Result(Arithmetic::TSubtract::Integer(0, V.AsInt64()));
       case TKind::Float:
         // The sign bit flips, also for zero and NaN.
         return DoubleResult(

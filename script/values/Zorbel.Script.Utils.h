@@ -14,6 +14,7 @@
 
 #include "rtl/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
+#include "script/values/ArithmeticKernels.h"
 #include "script/values/ScriptErrors.h"
 
 namespace Zorbel {
@@ -78,18 +79,10 @@ struct TValueUtils {
   static TValue CastGeneral(const TValue& V, TZSByteCode AKind);
   static bool IsZeroGeneral(const TValue& V);
 
-  static int32_t WrapAdd(int32_t A, int32_t B) {
-    return static_cast<int32_t>(static_cast<uint32_t>(A) + static_cast<uint32_t>(B));
-  }
-  static int64_t WrapAdd(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B));
-  }
-  static int32_t WrapSub(int32_t A, int32_t B) {
-    return static_cast<int32_t>(static_cast<uint32_t>(A) - static_cast<uint32_t>(B));
-  }
-  static int64_t WrapSub(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
-  }
+  // The Int32, Int64 and Double rows of Add and Subtract, inline; everything else goes to
+  // AGeneral.
+  template <typename TKernel, TValue (*AGeneral)(const TValue&, const TValue&)>
+  static TValue FastArithmetic(const TValue& V1, const TValue& V2);
 };
 
 // ---- Fast paths --------------------------------------------------------------------------------
@@ -109,44 +102,36 @@ inline int32_t TValueUtils::Compare(const TValue& V1, const TValue& V2) {
   return CompareGeneral(V1, V2);
 }
 
-inline Rtl::TValue TValueUtils::Add(const TValue& V1, const TValue& V2) {
+template <typename TKernel, Rtl::TValue (*AGeneral)(const Rtl::TValue&, const Rtl::TValue&)>
+inline Rtl::TValue TValueUtils::FastArithmetic(const TValue& V1, const TValue& V2) {
   const Rtl::TTypeInfo* t1 = V1.TypeInfo();
   const Rtl::TTypeInfo* t2 = V2.TypeInfo();
   if (t1 == &Rtl::TypeInfo_Int64) {
-    if (t2 == &Rtl::TypeInfo_Int64) return TValue::From(WrapAdd(V1.AsInt64(), V2.AsInt64()));
+    if (t2 == &Rtl::TypeInfo_Int64)
+      return TValue::From(TKernel::Integer(V1.AsInt64(), V2.AsInt64()));
     if (t2 == &Rtl::TypeInfo_Integer) {
-      return TValue::From(WrapAdd(V1.AsInt64(), int64_t{V2.AsInteger()}));
+      return TValue::From(TKernel::Integer(V1.AsInt64(), V2.AsInteger()));
     }
   } else if (t1 == &Rtl::TypeInfo_Integer) {
-    if (t2 == &Rtl::TypeInfo_Integer) return TValue::From(WrapAdd(V1.AsInteger(), V2.AsInteger()));
+    if (t2 == &Rtl::TypeInfo_Integer) {
+      return TValue::From(static_cast<int32_t>(TKernel::Integer(V1.AsInteger(), V2.AsInteger())));
+    }
     if (t2 == &Rtl::TypeInfo_Int64) {
-      return TValue::From(WrapAdd(int64_t{V1.AsInteger()}, V2.AsInt64()));
+      return TValue::From(TKernel::Integer(V1.AsInteger(), V2.AsInt64()));
     }
   } else if (t1 == &Rtl::TypeInfo_Double && t2 == &Rtl::TypeInfo_Double) {
-    const double sum = V1.AsFloat() + V2.AsFloat();
-    if (std::isfinite(sum)) return TValue::From(sum);
+    const double result = TKernel::Float(V1.AsFloat(), V2.AsFloat());
+    if (std::isfinite(result)) return TValue::From(result);
   }
-  return AddGeneral(V1, V2);
+  return AGeneral(V1, V2);
+}
+
+inline Rtl::TValue TValueUtils::Add(const TValue& V1, const TValue& V2) {
+  return FastArithmetic<Arithmetic::TAdd, AddGeneral>(V1, V2);
 }
 
 inline Rtl::TValue TValueUtils::Subtract(const TValue& V1, const TValue& V2) {
-  const Rtl::TTypeInfo* t1 = V1.TypeInfo();
-  const Rtl::TTypeInfo* t2 = V2.TypeInfo();
-  if (t1 == &Rtl::TypeInfo_Int64) {
-    if (t2 == &Rtl::TypeInfo_Int64) return TValue::From(WrapSub(V1.AsInt64(), V2.AsInt64()));
-    if (t2 == &Rtl::TypeInfo_Integer) {
-      return TValue::From(WrapSub(V1.AsInt64(), int64_t{V2.AsInteger()}));
-    }
-  } else if (t1 == &Rtl::TypeInfo_Integer) {
-    if (t2 == &Rtl::TypeInfo_Integer) return TValue::From(WrapSub(V1.AsInteger(), V2.AsInteger()));
-    if (t2 == &Rtl::TypeInfo_Int64) {
-      return TValue::From(WrapSub(int64_t{V1.AsInteger()}, V2.AsInt64()));
-    }
-  } else if (t1 == &Rtl::TypeInfo_Double && t2 == &Rtl::TypeInfo_Double) {
-    const double difference = V1.AsFloat() - V2.AsFloat();
-    if (std::isfinite(difference)) return TValue::From(difference);
-  }
-  return SubtractGeneral(V1, V2);
+  return FastArithmetic<Arithmetic::TSubtract, SubtractGeneral>(V1, V2);
 }
 
 inline Rtl::TValue TValueUtils::Cast(const TValue& V, TZSByteCode AKind) {

@@ -56,6 +56,16 @@ TEST_F(ExecutorCore, UnsupportedOpcodesStopTheRun) {
   EXPECT_EQ(StackCount(), static_cast<int32_t>(std::size(cases))) << "one push before each";
 }
 
+// The opcode table says which codes run; the handler table must agree, code for code.
+TEST(HandlerTable, ExactlyTheOpcodesThatRunHaveAHandler) {
+  const TZorbelScriptExecutor executor;
+  for (int code = 0; code < 256; ++code) {
+    const auto byteCode = static_cast<TZSByteCode>(code);
+    EXPECT_EQ(executor.ByteCodeHandler(byteCode) != nullptr, OpcodeInfo(byteCode).Runs)
+        << code << " " << ByteCodeName(byteCode);
+  }
+}
+
 TEST_F(ExecutorCore, HaltInANestedCallStopsEveryBlock) {
   // Main calls F (symbol 0), F calls G (symbol 1), G halts; nothing after the halt runs and no
   // result is delivered on the way out.

@@ -1,0 +1,31 @@
+#pragma once
+// The arithmetic of the script's number operators, in one place: the value operations, their
+// inline fast paths and the executor's fused instructions all compute with these kernels, so a
+// fast path cannot drift from the tables. Integers wrap around (two's complement) at 64 bits; a
+// 32-bit result is the low half of the 64-bit one. Float results are checked by the callers.
+#include <cstdint>
+
+namespace Zorbel::Arithmetic {
+
+struct TAdd {
+  static constexpr int64_t Integer(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B));
+  }
+  static constexpr double Float(double A, double B) { return A + B; }
+};
+
+struct TSubtract {
+  static constexpr int64_t Integer(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
+  }
+  static constexpr double Float(double A, double B) { return A - B; }
+};
+
+struct TMultiply {
+  static constexpr int64_t Integer(int64_t A, int64_t B) {
+    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
+  }
+  static constexpr double Float(double A, double B) { return A * B; }
+};
+
+}  // namespace Zorbel::Arithmetic
