@@ -1,11 +1,12 @@
 #pragma once
 // Error classes of the host runtime. Every failure of the engine is an Exception (or a class
 // derived from it) carrying a fixed English message; hosts catch Exception at their boundary.
+#include <fmt/format.h>
+
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace Zorbel::Rtl {
 
@@ -27,12 +28,16 @@ class Exception : public std::exception {
   std::string FMessage;
 };
 
+// The error of a stub: behaviour not built yet fails with a fixed text that starts with "TODO".
+// Every stub makes its error here, so `grep -rn TodoError` lists what is left to build.
+inline Exception TodoError(std::string_view AText) { return Exception(std::string(AText)); }
+
 // Declares an error class whose default message is fixed; a specific message may still be given.
-#define ZORBEL_DECLARE_EXCEPTION(Name, Base, DefaultMessage)              \
-  class Name : public Base {                                               \
-   public:                                                                 \
-    Name() : Base(DefaultMessage) {}                                       \
-    explicit Name(std::string message) : Base(std::move(message)) {}       \
+#define ZORBEL_DECLARE_EXCEPTION(Name, Base, DefaultMessage)         \
+  class Name : public Base {                                         \
+   public:                                                           \
+    Name() : Base(DefaultMessage) {}                                 \
+    explicit Name(std::string message) : Base(std::move(message)) {} \
   };
 
 // A silent abort: hosts stop the current action without showing an error.
@@ -62,7 +67,9 @@ ZORBEL_DECLARE_EXCEPTION(EWriteError, EStreamError, "Stream write error")
 ZORBEL_DECLARE_EXCEPTION(EFOpenError, EStreamError, "Cannot open file")
 ZORBEL_DECLARE_EXCEPTION(EFCreateError, EStreamError, "Cannot create file")
 ZORBEL_DECLARE_EXCEPTION(EFilerError, EStreamError, "Filer error")
-ZORBEL_DECLARE_EXCEPTION(EEncodingError, Exception, "No mapping for the Unicode character exists in the target multi-byte code page")
+ZORBEL_DECLARE_EXCEPTION(
+    EEncodingError, Exception,
+    "No mapping for the Unicode character exists in the target multi-byte code page")
 
 // Integer faults.
 ZORBEL_DECLARE_EXCEPTION(EIntError, Exception, "Integer error")

@@ -228,7 +228,7 @@ void TParserDelphi::Factor() {
 
 void TParserDelphi::NotOp() {
   CreateOperationForToken(ptNot);
-  FailPlain("TODO NotOp()");
+  FailPlain(Rtl::TodoError("TODO NotOp()").Message());
 }
 
 void TParserDelphi::ExpressionList() {

@@ -358,7 +358,7 @@ void TParserDelphi::TypeParamDeclList() {
   if (IsAheadParser()) return TqpSimplePasPar::TypeParamDeclList();
   FEntityStack->PushNew(NewOwned<TZorbelScriptListEntity>());
   TqpSimplePasPar::TypeParamDeclList();
-  FailPlain("TODO : muss in erzeugtem Typ eingehangen werden!");
+  FailPlain(Rtl::TodoError("TODO : muss in erzeugtem Typ eingehangen werden!").Message());
 }
 
 }  // namespace Zorbel

@@ -4,6 +4,8 @@
 // entity stack, runs the inherited rule (which consumes the tokens and builds the entity's
 // content into the top of the stack), checks that the stack is as expected, and pops. The parser
 // facade creates one builder per text and takes the finished unit or program from its stack.
+//
+// Implemented in BuilderMachinery.cpp and one Builder*.cpp per group of rules.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -6,6 +6,9 @@
 // Every symbol record derives from TZSSymbolID, its header, so a pointer to any record is a
 // PZSSymbolID and code switches on `Symbol.Kind` to reach the full record. Records own their
 // members through std::unique_ptr; `Owner` and `_Program` links do not own.
+//
+// Implemented in Symbols.cpp, Names.cpp, Values.cpp, SymbolValues.cpp, Code.cpp and
+// ImageRead.cpp/ImageWrite.cpp (the image form).
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -2,6 +2,8 @@
 // Native type entities whose members are declared on demand from the host's type descriptions:
 // the first lookup of a member name builds the method, property or field entity from the
 // description and adds it; later lookups find it among the members.
+//
+// Implemented in DelphiNativeTypes.cpp, with NativeMembers.cpp.
 #include <string_view>
 
 #include "script/entities/Zorbel.Script.Entities.h"

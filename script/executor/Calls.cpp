@@ -9,16 +9,15 @@ namespace {
 
 // Removes what a frame left on the stack and the caller's arguments below it, as far as they are
 // there; used when an error leaves the callee.
-void DiscardFrame(std::vector<TZorbelScriptStackValue>& AStack,
-                  const TZorbelScriptContext& AFrame) noexcept {
+void DiscardFrame(TZSValueStack& AStack, const TZorbelScriptContext& AFrame) noexcept {
   const int64_t keep = int64_t{AFrame.StackOffset} - AFrame._Function->ParamCount();
-  while (static_cast<int64_t>(AStack.size()) > std::max<int64_t>(keep, 0)) AStack.pop_back();
+  AStack.Shrink(static_cast<std::size_t>(std::max<int64_t>(keep, 0)));
 }
 
 }  // namespace
 
 void TZorbelScriptExecutor::DoCall(TZorbelScriptContext& AContext) {
-  const TZorbelScriptStackValue slot = AContext.PopStackValue();
+  const TZorbelScriptStackValue slot = Stack.Pop();
   if (slot.Value.TypeInfo() != SymbolPointerType(zsFunc)) throw Rtl::EAbort("invalid stack value");
   const auto function = static_cast<PZSFunc>(ValueSymbol(slot.Value));
   if (function == nullptr) throw Rtl::EAbort("empty stack value");
@@ -32,9 +31,6 @@ void TZorbelScriptExecutor::DoCall(TZorbelScriptContext& AContext) {
 void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc AFunc) {
   TZSCode* code = AFunc->Code.get();
   if (code == nullptr || code->Bytes().empty()) return;  // the arguments stay, no result
-  if (FCallStack.load(std::memory_order_acquire) >= FMaxCallStack) {
-    throw Rtl::EAbort(fmt::format("too many calls - callstack-limit of {} reached", FMaxCallStack));
-  }
   CheckNativeStack(CallDepth());
   IncCallStack();
   TZorbelScriptContext callee = AContext.CreateContext();
@@ -48,15 +44,14 @@ void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc
   bool hasResult = false;
   try {
     for (const auto& local : AFunc->Locals) {
-      Stack.push_back({local.get(), local->Value ? local->Value->Data : Rtl::TValue()});
+      Stack.Push(local.get(), local->Value ? local->Value->Data : Rtl::TValue());
     }
     RunBlock(callee, *code);
     if (!FHalted && (AFunc->Flags.Contains(mfConstruct) || AFunc->HasResult())) {
-      if (Stack.size() <= static_cast<std::size_t>(callee.StackOffset)) {
-        TZSRunFrame::InvalidAddress(callee.StackOffset, Stack.size());
+      if (Stack.Size() <= static_cast<std::size_t>(callee.StackOffset)) {
+        TZSValueStack::InvalidAddress(callee.StackOffset, Stack.Size());
       }
-      result = std::move(Stack.back());
-      Stack.pop_back();
+      result = Stack.Pop();
       hasResult = true;
       if (AFunc->Flags.Contains(mfConstruct)) AdoptConstructed(*AFunc, result.Value);
     }
@@ -66,7 +61,7 @@ void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc
     DecCallStack();
     throw;
   }
-  if (hasResult) Stack.push_back(std::move(result));
+  if (hasResult) Stack.Push(std::move(result));
   DecCallStack();
 }
 

@@ -1,4 +1,4 @@
-// Frames and their stack operations; each operation takes the stack lock.
+// Frames and their stack operations for hosts; each operation takes the stack lock.
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {
@@ -9,7 +9,7 @@ TZorbelScriptContext TZorbelScriptContext::Create(TZorbelScriptExecutor* AExecut
   context.Executor = AExecutor;
   context.Parent = AParent;
   TZSStackLockGuard lock(AExecutor->FStackLock);
-  context.StackOffset = static_cast<int32_t>(AExecutor->Stack.size());
+  context.StackOffset = static_cast<int32_t>(AExecutor->Stack.Size());
   context.CallStackOffset = static_cast<int32_t>(AExecutor->CallStack.size());
   return context;
 }
@@ -30,7 +30,7 @@ void TZorbelScriptContext::Free() {
 
 void TZorbelScriptContext::PushStackValue(PZSSymbolID ARef, Rtl::TValue AValue) {
   TZSStackLockGuard lock(Executor->FStackLock);
-  Executor->Stack.push_back({ARef, std::move(AValue)});
+  Executor->Stack.Push(ARef, std::move(AValue));
 }
 
 void TZorbelScriptContext::PushStackValue(PZSSymbolID ARef, const TZSValue* AValue) {
@@ -43,64 +43,51 @@ void TZorbelScriptContext::PushStackValue(PZSSymbolID ASymbol) {
 
 void TZorbelScriptContext::PushStackValue(const TZorbelScriptStackValue& AValue) {
   TZSStackLockGuard lock(Executor->FStackLock);
-  Executor->Stack.push_back(AValue);
+  Executor->Stack.Push(AValue);
 }
 
 TZorbelScriptStackValue TZorbelScriptContext::PopStackValue() {
   TZSStackLockGuard lock(Executor->FStackLock);
-  auto& stack = Executor->Stack;
-  if (stack.empty()) TZSRunFrame::Underflow();
-  TZorbelScriptStackValue top = std::move(stack.back());
-  stack.pop_back();
-  return top;
+  return Executor->Stack.Pop();
 }
 
 std::vector<TZorbelScriptStackValue> TZorbelScriptContext::PopStackValuesToArray(int32_t ACount) {
   TZSStackLockGuard lock(Executor->FStackLock);
   std::vector<TZorbelScriptStackValue> values;
-  for (int32_t i = 0; i < ACount; ++i) values.push_back(PopStackValue());
+  for (int32_t i = 0; i < ACount; ++i) values.push_back(Executor->Stack.Pop());
   return values;
 }
 
 void TZorbelScriptContext::PopStackValues(int32_t ACount) {
   TZSStackLockGuard lock(Executor->FStackLock);
-  for (int32_t i = 0; i < ACount; ++i) PopStackValue();
+  for (int32_t i = 0; i < ACount; ++i) Executor->Stack.Pop();
 }
 
 void TZorbelScriptContext::FlipStackValue() {
   TZSStackLockGuard lock(Executor->FStackLock);
-  auto& stack = Executor->Stack;
-  if (stack.size() < 2) TZSRunFrame::Underflow();
-  std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
+  Executor->Stack.Flip();
 }
 
 int32_t TZorbelScriptContext::GetStackCount() const {
   TZSStackLockGuard lock(Executor->FStackLock);
-  return static_cast<int32_t>(Executor->Stack.size());
+  return static_cast<int32_t>(Executor->Stack.Size());
 }
 
 PZorbelScriptStackValue TZorbelScriptContext::GetStackValuePtr(int32_t AIndex) {
   TZSStackLockGuard lock(Executor->FStackLock);
-  auto& stack = Executor->Stack;
-  const int64_t position = int64_t{StackOffset} + AIndex;
-  if (position < 0 || position >= static_cast<int64_t>(stack.size())) {
-    TZSRunFrame::InvalidAddress(position, stack.size());
-  }
-  return &stack[static_cast<std::size_t>(position)];
+  return &Executor->Stack.At(int64_t{StackOffset} + AIndex);
 }
 
 void TZorbelScriptContext::PushStackValueAtIndex(int32_t AIndex) {
   TZSStackLockGuard lock(Executor->FStackLock);
-  TZorbelScriptStackValue copy = *GetStackValuePtr(AIndex);
-  PushStackValue(copy);
+  TZorbelScriptStackValue copy = Executor->Stack.At(int64_t{StackOffset} + AIndex);
+  Executor->Stack.Push(std::move(copy));
 }
 
 void TZorbelScriptContext::PushStackTopValue() {
   TZSStackLockGuard lock(Executor->FStackLock);
-  auto& stack = Executor->Stack;
-  if (stack.empty()) TZSRunFrame::Underflow();
-  TZorbelScriptStackValue copy = stack.back();
-  stack.push_back(std::move(copy));
+  TZorbelScriptStackValue copy = Executor->Stack.Top();
+  Executor->Stack.Push(std::move(copy));
 }
 
 }  // namespace Zorbel

@@ -26,9 +26,9 @@ void TZorbelScriptContext::LogStackValues() const {
   TZSStackLockGuard lock(Executor->FStackLock);
   const auto& stack = Executor->Stack;
   Rtl::DebugLog("--- STACK END ------------------------------------------------------");
-  for (std::size_t i = stack.size(); i-- > 0;) {
+  for (std::size_t i = stack.Size(); i-- > 0;) {
     LogEntry(i, [&] {
-      const TZorbelScriptStackValue& slot = stack[i];
+      const TZorbelScriptStackValue& slot = stack.At(static_cast<int64_t>(i));
       if (slot.Ref == nullptr) return fmt::format("{} : ? [\"?\"] = {}", i, slot.Value.ToString());
       return fmt::format("{} : {} [\"{}\"] = {}", i, slot.Ref->Index, slot.Ref->GetNameStr(),
                          slot.Value.ToString());

@@ -35,7 +35,7 @@ const TZSHandlerTable& StandardHandlers() {
 
 TZorbelScriptExecutor::TZorbelScriptExecutor(Rtl::TObject* ACompiler)
     : FCompiler(ACompiler), FByteCodes(StandardHandlers()) {
-  Stack.reserve(FMaxStackSize);
+  Stack.Reserve(FMaxStackSize);
   FContext = TZorbelScriptContext::Create(this, nullptr);
 }
 
@@ -102,10 +102,7 @@ Rtl::TValue TZorbelScriptExecutor::Eval(Rtl::TStream& AByteCode) {
     const TZSPreparedCode code =
         PrepareCode({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, *this);
     RunPrepared(FContext, code);
-    if (!FHalted && !Stack.empty()) {
-      result = std::move(Stack.back().Value);
-      Stack.pop_back();
-    }
+    if (!FHalted && !Stack.Empty()) result = Stack.Pop().Value;
   } catch (const std::exception& error) {
     RaiseExecutionError(error);
   }
@@ -123,9 +120,9 @@ void TZorbelScriptExecutor::Call(PZSFunc AFunc, std::span<const Rtl::TValue> AAr
     if (Rtl::TObject* object = argument.IsObject() ? argument.AsObject() : nullptr) {
       ref = program->FindNativeSymbol(Rtl::TTypeRegistry::Instance().ClassOf(*object));
     }
-    FContext.PushStackValue(ref, argument);
+    Stack.Push(ref, argument);
   }
-  FContext.PushStackValue(AFunc);
+  Stack.Push(AFunc, SymbolValue(AFunc));
   DoCall(FContext);
 }
 
@@ -133,14 +130,11 @@ void TZorbelScriptExecutor::CallScriptEvent(TZSFunc* AFunction,
                                             std::span<const Rtl::TValue> AArgs) {
   TZSStackLockGuard lock(FStackLock);
   struct TStackRestore {
-    TZorbelScriptContext& Context;
-    int32_t Count;
-    ~TStackRestore() {
-      const int32_t left = Context.GetStackCount() - Count;
-      if (left > 0) Context.PopStackValues(left);
-    }
+    TZSValueStack& Stack;
+    std::size_t Count;
+    ~TStackRestore() { Stack.Shrink(Count); }
   };
-  const TStackRestore restore{FContext, FContext.GetStackCount()};
+  const TStackRestore restore{Stack, Stack.Size()};
   Call(AFunction, AArgs);
 }
 

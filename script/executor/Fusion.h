@@ -2,11 +2,14 @@
 // Fused instructions: the sequences the compiler lays down for every expression statement and
 // loop, run by one handler without moving their intermediate values through the stack.
 //
-//   X Y op              X and Y each a constant push or a frame-slot read; op an arithmetic or
-//                       comparison operator: pushes op(Y, X)
-//   X Y op SET z        ... stores op(Y, X) into frame slot z (with the cast of the slot's
-//   variable) X Y cmp JZ/JNZ t    ... branches on the comparison INC/DEC 0 i; JUMP t the step and
-//   the jump back of a for loop
+// clang-format off
+//   X Y op                 X and Y each a constant push or a frame-slot read; op an arithmetic
+//                          or comparison operator: pushes op(Y, X)
+//   X Y op SET z           ... stores op(Y, X) into frame slot z (with the cast of the slot's
+//                          variable)
+//   X Y cmp JZ/JNZ t       ... branches on the comparison
+//   INC/DEC 0 i; JUMP t    the step and the jump back of a for loop
+// clang-format on
 //
 // The fused handler sits on the first instruction of the sequence; the others keep their own
 // handlers, so a jump into the middle of a sequence runs it instruction by instruction. Sequences

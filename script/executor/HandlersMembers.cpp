@@ -141,7 +141,7 @@ void WriteRecordField(TZSRunFrame& ARun, const TZSInstruction& AInstr,
   auto* record =
       found != nullptr && found->Kind() == zsStruct ? static_cast<TZSStruct*>(found) : nullptr;
   if (record == nullptr || !record->IsNative) {
-    throw Rtl::Exception("TODO: SetField on script struct");
+    throw Rtl::TodoError("TODO: SetField on script struct");
   }
   const Rtl::TTypeInfo& type =
       NativeTypeOf(*record, "failed to find native struct type by signature {}");
@@ -180,7 +180,7 @@ uint32_t DoSetField(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
     case zsIntf:
       Refuse("interface types do not allow direct field access");
     case zsStruct:
-      throw Rtl::Exception("TODO: TZorbelScriptExecutor.DoSetField");
+      throw Rtl::TodoError("TODO: TZorbelScriptExecutor.DoSetField");
     default:
       Refuse("stack value reference not supported");
   }

@@ -53,7 +53,7 @@ uint32_t DoAs(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   return AInstr.Next;
 }
 
-uint32_t DoIsType(TZSRunFrame&, const TZSInstruction&) { throw Rtl::Exception("TODO: DoIsType"); }
+uint32_t DoIsType(TZSRunFrame&, const TZSInstruction&) { throw Rtl::TodoError("TODO: DoIsType"); }
 
 }  // namespace
 

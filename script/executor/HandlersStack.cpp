@@ -41,14 +41,12 @@ uint32_t DoCopyTop(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
 }
 
 uint32_t DoFlip(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  auto& stack = ARun.Stack();
-  if (stack.size() < 2) TZSRunFrame::Underflow();
-  std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
+  ARun.Stack().Flip();
   return AInstr.Next;
 }
 
 uint32_t DoStackPos(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
-  ARun.Push(nullptr, TValue::From(static_cast<int32_t>(ARun.Stack().size())));
+  ARun.Push(nullptr, TValue::From(static_cast<int32_t>(ARun.Stack().Size())));
   return AInstr.Next;
 }
 

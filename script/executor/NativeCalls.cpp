@@ -130,23 +130,23 @@ TValue Invoke(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue>
 
 }  // namespace
 
-void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc AFunc) {
+void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext&, PZSFunc AFunc) {
   if (!AFunc->NativeCall)
     AFunc->NativeCall = std::make_unique<TZSFuncNative>(BuildNativeCall(*AFunc));
   const TZSFuncNative& native = *AFunc->NativeCall;
   const int32_t count = AFunc->ParamCount();
   std::vector<TValue> arguments(static_cast<std::size_t>(count));
   for (int32_t i = count - 1; i >= 0; --i) {
-    if (Stack.empty()) Refuse("invalid stack - argument missing");
+    if (Stack.Empty()) Refuse("invalid stack - argument missing");
     arguments[static_cast<std::size_t>(i)] =
-        NativeArgument(AContext.PopStackValue(), AFunc->Params[static_cast<std::size_t>(i)].get());
+        NativeArgument(Stack.Pop(), AFunc->Params[static_cast<std::size_t>(i)].get());
   }
   TValue receiver;
-  if (native.HasSelf) receiver = NativeArgument(AContext.PopStackValue(), nullptr);
+  if (native.HasSelf) receiver = NativeArgument(Stack.Pop(), nullptr);
   try {
     TValue result = Invoke(native, receiver, arguments);
     if (native.Return != nullptr || native.IsConstructor) {
-      AContext.PushStackValue(AFunc, std::move(result));
+      Stack.Push(AFunc, std::move(result));
     }
   } catch (const std::exception& error) {
     const auto* known = dynamic_cast<const Rtl::Exception*>(&error);

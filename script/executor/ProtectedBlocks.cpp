@@ -8,17 +8,9 @@
 // by a jump out of them (break, continue) runs the finally part first, and then goes on leaving.
 // Halt stops at once. Regions belong to one run of a block: an error inside a called function
 // reaches the caller's regions through the call instruction.
-#include <fmt/format.h>
-
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {
-
-void TZSRunFrame::Underflow() { throw Rtl::EListError("Unbalanced stack or queue operation"); }
-
-void TZSRunFrame::InvalidAddress(int64_t APosition, std::size_t ACount) {
-  throw Rtl::EAbort(fmt::format("invalid stack address: {} / {}", APosition, ACount));
-}
 
 namespace {
 
@@ -53,7 +45,7 @@ uint32_t TZSRunFrame::EnterTry(const TZSInstruction& ATry) {
          (FTries.back().Region == &region || !FTries.back().Region->InBody(ATry.Position))) {
     FTries.pop_back();
   }
-  FTries.push_back({&region, FStack.size()});
+  FTries.push_back({&region, FStack.Size()});
   return region.BodyIndex;
 }
 
@@ -120,7 +112,7 @@ uint32_t TZSRunFrame::HandleError(uint32_t AFailIndex, std::exception_ptr AError
   if (open == nullptr) std::rethrow_exception(AError);
   const TOpenTry caught = *open;
   FTries.pop_back();
-  ShrinkStack(caught.StackCount);
+  FStack.Shrink(caught.StackCount);
   if (caught.Region->HandlesErrors) return caught.Region->ExceptIndex;
   return RunFinallyThen(caught, {caught.Region, TLeaving::lkRaise, std::move(AError)});
 }

@@ -3,8 +3,7 @@
 // code, the value stack and the flags, and the protected blocks (try statements) entered in this
 // run of the block.
 //
-// The thread that runs a block holds the executor's stack lock for the whole run, so the stack
-// operations here take no lock of their own.
+// The stack operations are those of TZSValueStack, relative to the frame.
 #include <exception>
 #include <vector>
 
@@ -33,29 +32,19 @@ class TZSRunFrame {
 
   // ---- Value stack ------------------------------------------------------------------------------
 
-  std::vector<TZorbelScriptStackValue>& Stack() { return FStack; }
-  void Push(PZSSymbolID ARef, Rtl::TValue AValue) { FStack.push_back({ARef, std::move(AValue)}); }
-  void Push(TZorbelScriptStackValue AValue) { FStack.push_back(std::move(AValue)); }
-  TZorbelScriptStackValue Pop() {
-    if (FStack.empty()) [[unlikely]]
-      Underflow();
-    TZorbelScriptStackValue top = std::move(FStack.back());
-    FStack.pop_back();
-    return top;
-  }
-  Rtl::TValue PopValue() { return Pop().Value; }
-  TZorbelScriptStackValue& Top() {
-    if (FStack.empty()) [[unlikely]]
-      Underflow();
-    return FStack.back();
-  }
+  TZSValueStack& Stack() { return FStack; }
+  void Push(PZSSymbolID ARef, Rtl::TValue AValue) { FStack.Push(ARef, std::move(AValue)); }
+  void Push(TZorbelScriptStackValue AValue) { FStack.Push(std::move(AValue)); }
+  TZorbelScriptStackValue Pop() { return FStack.Pop(); }
+  Rtl::TValue PopValue() { return FStack.Pop().Value; }
+  TZorbelScriptStackValue& Top() { return FStack.Top(); }
   // The frame-relative slot AIndex; "invalid stack address: %d / %d" outside the stack.
   TZorbelScriptStackValue& Slot(int32_t AIndex) {
-    const int64_t position = int64_t{FStackOffset} + AIndex;
-    if (position < 0 || position >= static_cast<int64_t>(FStack.size())) [[unlikely]] {
-      InvalidAddress(position, FStack.size());
-    }
-    return FStack[static_cast<std::size_t>(position)];
+    return FStack.At(int64_t{FStackOffset} + AIndex);
+  }
+  // The frame-relative slot AIndex, nullptr when it is outside the stack.
+  TZorbelScriptStackValue* SlotOrNull(int32_t AIndex) {
+    return FStack.AtOrNull(int64_t{FStackOffset} + AIndex);
   }
   // Stores into a variable's slot convert to the variable's value kind; other slots take the
   // value as it is. The slot keeps its symbol.
@@ -66,19 +55,6 @@ class TZSRunFrame {
       ASlot.Value = std::move(AValue);
     }
   }
-  // The frame-relative slot AIndex, nullptr when it is outside the stack.
-  TZorbelScriptStackValue* SlotOrNull(int32_t AIndex) {
-    const int64_t position = int64_t{FStackOffset} + AIndex;
-    if (position < 0 || position >= static_cast<int64_t>(FStack.size())) return nullptr;
-    return &FStack[static_cast<std::size_t>(position)];
-  }
-  // Removes slots until the stack holds ACount.
-  void ShrinkStack(std::size_t ACount) {
-    while (FStack.size() > ACount) FStack.pop_back();
-  }
-
-  [[noreturn]] static void Underflow();
-  [[noreturn]] static void InvalidAddress(int64_t APosition, std::size_t ACount);
 
   // ---- Machine state ----------------------------------------------------------------------------
 
@@ -155,7 +131,7 @@ class TZSRunFrame {
   // Keeps Protecting() up to date after the region lists changed.
   void Update() { FProtecting = !FTries.empty() || !FLeaving.empty(); }
 
-  std::vector<TZorbelScriptStackValue>& FStack;
+  TZSValueStack& FStack;
   const int32_t FStackOffset;  // the frame's, fixed while the block runs
   std::vector<TOpenTry> FTries;
   std::vector<TLeaving> FLeaving;

@@ -5,6 +5,8 @@
 //
 // Arguments are dynamic values throughout: a by-reference argument is the value itself, which the
 // native method may change; the changed value is written back into AArgs for the caller to store.
+//
+// Implemented in NativeBridge.cpp.
 #include <span>
 
 #include "rtl/Members.h"

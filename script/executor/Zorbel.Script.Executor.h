@@ -7,6 +7,9 @@
 // frame is the absolute position StackOffset + i; a function's locals are 0, 1, ..., its
 // parameters -n .. -1. Code blocks are prepared once for running (see PreparedCode.h) and run
 // through the handler table, one handler per opcode.
+//
+// Implemented in Executor.cpp, Context.cpp, Calls.cpp, NativeCalls.cpp and Dumps.cpp; the
+// instruction handlers in Handlers*.cpp.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "rtl/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/executor/StackLock.h"
+#include "script/executor/ValueStack.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {
@@ -28,14 +32,6 @@ class TZorbelScriptExecutor;
 struct TZSInstruction;
 struct TZSPreparedCode;
 class TZSRunFrame;
-
-// One slot of the value stack: the symbol the value belongs to (a parameter's or local's
-// variable, a function pushed for a call, a type), or none, and the value.
-struct TZorbelScriptStackValue {
-  PZSSymbolID Ref = nullptr;
-  Rtl::TValue Value;
-};
-using PZorbelScriptStackValue = TZorbelScriptStackValue*;
 
 // One entry of the call stack, which the dumps show. No instruction pushes entries.
 struct TZorbelScriptCall {
@@ -193,7 +189,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   std::atomic<int32_t> FCallStack{0};
   uint32_t FMaxHeapSize = DefaultMaxHeapSize;
   uint32_t FHeapSize = 0;
-  std::vector<TZorbelScriptStackValue> Stack;
+  TZSValueStack Stack;
   std::vector<TZorbelScriptCall> CallStack;
   mutable TZSStackLock FStackLock;
   bool FHalted = false;

@@ -3,6 +3,9 @@
 // lexer's tokens and checks them against the grammar but builds nothing: every grammar rule is a
 // virtual operation, and a subclass that wants a result (the entity builder) overrides the rules it
 // cares about, calls the inherited rule to consume the tokens, and acts before and after.
+//
+// Implemented in GrammarParser.cpp (the machinery), GrammarStream.cpp and one *Rules.cpp per
+// group of rules.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -5,6 +5,8 @@
 //
 // Tokens are not copied: a token is a position and a length in the text being scanned, which is
 // shared (not copied) with look-ahead lexers.
+//
+// Implemented in Lexer.cpp, LexerScanners.cpp, LexerDirectives.cpp and LexerConditions.cpp.
 #include <array>
 #include <cstdint>
 #include <functional>

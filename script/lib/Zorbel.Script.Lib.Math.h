@@ -5,6 +5,8 @@
 // Results follow IEEE double arithmetic, except that the floating-point faults stay enabled as in
 // the value operations: an argument outside a function's domain raises EInvalidOp, a pole
 // EZeroDivide and a result too large for a Double EOverflow, instead of giving NaN or an infinity.
+//
+// Implemented in MathFunctions.cpp and MathBinding.cpp (the type description).
 #include <cstdint>
 
 #include "rtl/Object.h"

@@ -3,6 +3,9 @@
 // that stands for an instance of a script class (with its native event bridges), the helper
 // records whose static routines are the methods of the built-in types as scripts see them, and
 // the classes offered to scripts only.
+//
+// Implemented in ScriptObject.cpp, ScriptObjectEvents.cpp (event bridges), ScriptIO.cpp,
+// ValueHelpers*.cpp and ScriptTypesBinding.cpp (the type descriptions).
 #include "script/values/ScriptErrors.h"
 
 namespace Zorbel {

@@ -8,6 +8,8 @@
 // refused). Each routine replaces any error raised inside it by one carrying its own prefix
 // ("TValueUtils.Add failed: ..."). The common cases (Int32, Int64, Double, Boolean operands) take
 // inline fast paths that neither allocate nor touch exception handling.
+//
+// Implemented in ValueUtils*.cpp, one file per group of operations.
 #include <bit>
 #include <cmath>
 #include <cstdint>
