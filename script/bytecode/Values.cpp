@@ -205,15 +205,8 @@ TZSByteCode ValueKindOfType(const TTypeInfo* AType) {
       return ZS_BC_CLASS;
     case tkPointer:
       return ZS_BC_POINTER;
-    case tkChar:
-    case tkWChar:
-    case tkString:
-    case tkLString:
-    case tkWString:
-    case tkUString:
-      return ZS_BC_STRING;
     default:
-      return ZS_BC_UNDEFINED;
+      return AType->IsText() ? ZS_BC_STRING : ZS_BC_UNDEFINED;
   }
 }
 
