@@ -1,4 +1,5 @@
-// zorbel check --syntax: parses a file with the grammar parser and reports its first syntax error.
+// zorbel check: reads a file and the units it uses through the parser facade and reports the
+// first error; with --syntax only the grammar is checked.
 #include <fmt/format.h>
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/ScriptLoading.h"
 #include "cli/SourceFile.h"
 #include "rtl/Exceptions.h"
 #include "script/grammar/Zorbel.Script.Grammar.h"
@@ -21,35 +23,38 @@ Rtl::Exception CheckError(TMessageEventType AType, const std::string& AMessage, 
                                     AMessage));
 }
 
+// The grammar alone, with the grammar's own error wording.
+void CheckSyntax(const TLoadOptions& AOptions) {
+  const std::string source = LoadSourceFile(AOptions.FileName);
+  TqpSimplePasPar parser;
+  parser.InitDefinesDefinedByCompiler();
+  for (const std::string& symbol : AOptions.Defines) parser.AddDefine(symbol);
+  // The first problem ends the check.
+  parser.SetOnMessage([](Rtl::TObject*, TMessageEventType type, const std::string& message,
+                         std::int32_t x, std::int32_t y) {
+    throw CheckError(type, message, {x, y});
+  });
+  try {
+    parser.Run(AOptions.FileName, source);
+  } catch (const ESyntaxError& e) {
+    throw CheckError(meError, e.Message(), e.PosXY());
+  }
+}
+
 CommandAction SetupCheck(CLI::App& command) {
   struct TOptions {
-    std::string FileName;
-    std::vector<std::string> Defines;
+    TLoadOptions Load;
     bool SyntaxOnly = false;
   };
   auto options = std::make_shared<TOptions>();
-  // Checking names, types and members needs the entity builder; until then only the syntax is
-  // checked, and the option says so.
-  command.add_flag("--syntax", options->SyntaxOnly, "Check the syntax only (grammar parser)")
-      ->required();
-  command.add_option("-D,--define", options->Defines, "Define a conditional symbol")
-      ->type_name("SYMBOL");
-  command.add_option("FILE", options->FileName, "Pascal source file")->required();
+  command.add_flag("--syntax", options->SyntaxOnly, "Check the syntax only (grammar parser)");
+  options->Load.AddTo(command);
 
   return [options] {
-    const std::string source = LoadSourceFile(options->FileName);
-    TqpSimplePasPar parser;
-    parser.InitDefinesDefinedByCompiler();
-    for (const std::string& symbol : options->Defines) parser.AddDefine(symbol);
-    // The first problem ends the check.
-    parser.SetOnMessage([](Rtl::TObject*, TMessageEventType type, const std::string& message,
-                           std::int32_t x, std::int32_t y) {
-      throw CheckError(type, message, {x, y});
-    });
-    try {
-      parser.Run(options->FileName, source);
-    } catch (const ESyntaxError& e) {
-      throw CheckError(meError, e.Message(), e.PosXY());
+    if (options->SyntaxOnly) {
+      CheckSyntax(options->Load);
+    } else {
+      LoadScript(options->Load);
     }
     return ExitSuccess;
   };
@@ -57,6 +62,6 @@ CommandAction SetupCheck(CLI::App& command) {
 
 }  // namespace
 
-ZORBEL_CLI_COMMAND("check", "Check a Pascal source file for syntax errors", SetupCheck);
+ZORBEL_CLI_COMMAND("check", "Check a Pascal source file and the units it uses", SetupCheck);
 
 }  // namespace Zorbel::Cli

@@ -26,6 +26,9 @@ class TZorbelScriptBuilderFacade : public TZorbelScriptParserBase {
   // Reads the unit in the file AFilename (directly or on the search paths) and registers it;
   // none when nothing could be read.
   virtual TZorbelScriptUnit* LoadUnitFromFile(const std::string& AFilename) = 0;
+  // The unit a `uses` entry names: the registered one, else the one read from the file named
+  // after it plus ".pas"; none when nothing could be read.
+  virtual TZorbelScriptCustomUnitEntity* UseUnit(const std::string& AName);
   // The engine's compiler directives, defined for every text the builder reads, in list order.
   virtual std::vector<std::string> CompilerDirectives() const = 0;
 };

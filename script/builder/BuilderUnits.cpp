@@ -55,8 +55,7 @@ void TParserDelphi::UsedUnitName() {
   const std::string name = ReadQualifiedName();
   if (IsAheadParser()) return;
   if (FParser == nullptr || FCurrentUnit == nullptr) Fail("invalid parser situation - no unit");
-  TZorbelScriptCustomUnitEntity* unit = FParser->GetUnitEntity(name);
-  if (unit == nullptr) unit = FParser->LoadUnitFromFile(name + ".pas");
+  TZorbelScriptCustomUnitEntity* unit = FParser->UseUnit(name);
   if (unit == nullptr) FailFmt("failure on including unit \"%s\"", name);
   FCurrentUnit->LinkUnit(unit, true);
 }

@@ -20,4 +20,5 @@ void RegisterScriptTypes();
 #include "script/types/ScriptClasses.h"
 #include "script/types/ScriptIO.h"
 #include "script/types/ScriptObject.h"
+#include "script/types/RegisteredType.h"
 #include "script/types/ValueHelpers.h"

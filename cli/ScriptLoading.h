@@ -1,0 +1,37 @@
+#pragma once
+// Loading a script file through the parser facade, as the subcommands that check, export,
+// compile and run scripts share it: the options that say where units are found and which
+// symbols are defined, the script libraries every engine registers, and errors reported with
+// the place where editors look for them.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "script/parser/Zorbel.Script.Parser.Delphi.h"
+
+namespace Zorbel::Cli {
+
+struct TLoadOptions {
+  std::string FileName;
+  std::vector<std::string> SearchPaths;  // -I, after the script's own folder
+  std::vector<std::string> Defines;      // -D
+
+  // Declares FILE, -I and -D on the subcommand.
+  void AddTo(CLI::App& ACommand);
+};
+
+// A load and the settings it was made with (the facade reads them while it lives).
+struct TLoadedScript {
+  TZorbelScriptParserSettings Settings;
+  std::unique_ptr<TZorbelScriptParserDelphi> Parser;
+  TZorbelScriptUnit* Unit = nullptr;
+};
+
+// Reads the file and every unit it uses. An error is raised again as
+// "FILE:LINE:COL: MESSAGE" for the source it happened in ("FILE: MESSAGE" when no source was
+// being read), the message unchanged.
+std::unique_ptr<TLoadedScript> LoadScript(const TLoadOptions& AOptions);
+
+}  // namespace Zorbel::Cli

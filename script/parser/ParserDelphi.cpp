@@ -1,0 +1,99 @@
+// The Pascal facade: construction, loading with the builder stack, the position queries and the
+// units a `uses` entry names.
+#include <typeinfo>
+
+#include "rtl/TextCompare.h"
+#include "rtl/TextEncoding.h"
+#include "script/parser/Zorbel.Script.Parser.Delphi.h"
+
+namespace Zorbel {
+
+TZorbelScriptParserDelphi::TZorbelScriptParserDelphi(const IZorbelScriptParserSettings* AEngine)
+    : TZorbelScriptParser(AEngine) {
+  DeclareNamespaces();
+}
+
+TZorbelScriptParserDelphi::~TZorbelScriptParserDelphi() = default;
+
+Rtl::TObject* TZorbelScriptParserDelphi::Current() const {
+  return FCastelias.empty() ? nullptr : FCastelias.back().Builder;
+}
+
+std::string TZorbelScriptParserDelphi::CurrentFile() const {
+  if (FCastelias.empty()) return {};
+  return std::string(FCastelias.back().Builder->Lexer()->Token());
+}
+
+TTokenPoint TZorbelScriptParserDelphi::CurrentCharPos() const {
+  if (FCastelias.empty()) return {};
+  return FCastelias.back().Builder->Lexer()->PosXY();
+}
+
+TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::AddUnitEntity(
+    std::unique_ptr<TZorbelScriptCustomUnitEntity> AUnit) {
+  TZorbelScriptCustomUnitEntity* unit = TZorbelScriptParser::AddUnitEntity(std::move(AUnit));
+  // The first unit a builder registers is the one it reads.
+  if (!FCastelias.empty() && FCastelias.back().Unit == nullptr) FCastelias.back().Unit = unit;
+  return unit;
+}
+
+TZorbelScriptUnit* TZorbelScriptParserDelphi::LoadUnitFromStream(Rtl::TStream& AStream,
+                                                                 std::string_view ASourceName) {
+  if (FCastelias.empty()) {
+    FErrorPosition = {};
+    FErrorRecorded = false;
+  }
+  if (FCastelias.size() >= MaxUnitNesting) {
+    throw EZorbelScriptParserException::CreateFmt(this, "units nested deeper than %d levels",
+                                                  MaxUnitNesting);
+  }
+  const std::string bytes = AStream.ReadBytes(AStream.Size() - AStream.Position());
+  const std::string text = Rtl::BytesToText(bytes);
+  TParserDelphi builder;
+  builder.SetParser(this);
+  FCastelias.push_back({&builder, std::string(ASourceName)});
+  TZorbelScriptUnit* unit = nullptr;
+  try {
+    unit = RunBuilder(builder, text);
+  } catch (...) {
+    if (!FErrorRecorded) {
+      FErrorPosition = {std::string(ASourceName), builder.Lexer()->PosXY()};
+      FErrorRecorded = true;
+    }
+    FCastelias.pop_back();
+    throw;
+  }
+  FCastelias.pop_back();
+  return unit;
+}
+
+TZorbelScriptUnit* TZorbelScriptParserDelphi::RunBuilder(TParserDelphi& ABuilder,
+                                                         std::string_view AText) {
+  ABuilder.Run(std::string(FCastelias.back().SourceName), AText);
+  auto* unit = dynamic_cast<TZorbelScriptUnit*>(ABuilder.PopFromStack());
+  if (unit == nullptr) throw Rtl::EInvalidCast();
+  return unit;
+}
+
+TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::UseUnit(const std::string& AName) {
+  // A unit may name itself; any other unit still being read closes a cycle.
+  for (std::size_t i = 0; i + 1 < FCastelias.size(); ++i) {
+    const TZorbelScriptCustomUnitEntity* unit = FCastelias[i].Unit;
+    if (unit != nullptr && Rtl::SameText(unit->Name(), AName)) {
+      throw EZorbelScriptParserException(this, "circular unit reference: " + UnitChain(i, AName));
+    }
+  }
+  return TZorbelScriptParser::UseUnit(AName);
+}
+
+std::string TZorbelScriptParserDelphi::UnitChain(std::size_t AFirst,
+                                                 const std::string& AName) const {
+  std::string chain;
+  for (std::size_t i = AFirst; i < FCastelias.size(); ++i) {
+    const TZorbelScriptCustomUnitEntity* unit = FCastelias[i].Unit;
+    chain += (unit != nullptr ? unit->Name() : std::string("?")) + " -> ";
+  }
+  return chain + AName;
+}
+
+}  // namespace Zorbel

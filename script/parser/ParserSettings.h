@@ -1,0 +1,82 @@
+#pragma once
+// What the parser facade reads from the engine that creates it: where unit files are looked for,
+// the symbols defined for every text, and the host types registered for scripts. The engine
+// implements it; TZorbelScriptParserSettings holds the same as plain lists for hosts and tools
+// that use the facade on its own.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rtl/Object.h"
+#include "script/types/RegisteredType.h"
+
+namespace Zorbel {
+
+class IZorbelScriptParserSettings {
+ public:
+  // Folders searched for unit files, in order; each is tried with the file name appended.
+  virtual const std::vector<std::string>& SearchPaths() const = 0;
+  // Conditional symbols defined for every text the facade reads.
+  virtual const std::vector<std::string>& CompilerDirectives() const = 0;
+  // Host types declared for every load, each list in its own order.
+  virtual const std::vector<TZorbelScriptRegisteredType>& RegisteredEnums() const = 0;
+  virtual const std::vector<TZorbelScriptRegisteredType>& RegisteredSets() const = 0;
+  virtual const std::vector<TZorbelScriptRegisteredType>& RegisteredStructs() const = 0;
+  virtual const std::vector<std::string>& RegisteredInterfaces() const = 0;
+  virtual const std::vector<Rtl::TClass>& RegisteredClasses() const = 0;
+
+ protected:
+  ~IZorbelScriptParserSettings() = default;
+};
+
+// The settings as plain lists, filled the way an engine is: search paths and directives added in
+// order, host types registered with the engine's registration operations.
+class TZorbelScriptParserSettings final : public IZorbelScriptParserSettings {
+ public:
+  const std::vector<std::string>& SearchPaths() const override { return FSearchPaths; }
+  const std::vector<std::string>& CompilerDirectives() const override {
+    return FCompilerDirectives;
+  }
+  const std::vector<TZorbelScriptRegisteredType>& RegisteredEnums() const override {
+    return FRegisteredEnums;
+  }
+  const std::vector<TZorbelScriptRegisteredType>& RegisteredSets() const override {
+    return FRegisteredSets;
+  }
+  const std::vector<TZorbelScriptRegisteredType>& RegisteredStructs() const override {
+    return FRegisteredStructs;
+  }
+  const std::vector<std::string>& RegisteredInterfaces() const override {
+    return FRegisteredInterfaces;
+  }
+  const std::vector<Rtl::TClass>& RegisteredClasses() const override { return FRegisteredClasses; }
+
+  void AddSearchPath(std::string APath) { FSearchPaths.push_back(std::move(APath)); }
+  void AddCompilerDirective(std::string ASymbol) {
+    FCompilerDirectives.push_back(std::move(ASymbol));
+  }
+  void RegisterNativeEnum(TZorbelScriptRegisteredType AType) {
+    FRegisteredEnums.push_back(std::move(AType));
+  }
+  void RegisterNativeSet(TZorbelScriptRegisteredType AType) {
+    FRegisteredSets.push_back(std::move(AType));
+  }
+  void RegisterNativeStruct(TZorbelScriptRegisteredType AType) {
+    FRegisteredStructs.push_back(std::move(AType));
+  }
+  void RegisterNativeInterface(std::string AName) {
+    FRegisteredInterfaces.push_back(std::move(AName));
+  }
+  void RegisterNativeClass(Rtl::TClass AClass) { FRegisteredClasses.push_back(AClass); }
+
+ private:
+  std::vector<std::string> FSearchPaths;
+  std::vector<std::string> FCompilerDirectives;
+  std::vector<TZorbelScriptRegisteredType> FRegisteredEnums;
+  std::vector<TZorbelScriptRegisteredType> FRegisteredSets;
+  std::vector<TZorbelScriptRegisteredType> FRegisteredStructs;
+  std::vector<std::string> FRegisteredInterfaces;
+  std::vector<Rtl::TClass> FRegisteredClasses;
+};
+
+}  // namespace Zorbel
