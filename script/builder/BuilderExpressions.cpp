@@ -49,6 +49,42 @@ bool IsOperation(const TZorbelScriptEntity* AEntity, TZorbelScriptOperator AOp) 
   return operation != nullptr && operation->Op() == AOp;
 }
 
+// A member access: its lookup searches the type of what stands left of the member's name.
+bool IsMemberAccess(const TZorbelScriptEntity* AEntity) {
+  return IsOperation(AEntity, opDot) || IsOperation(AEntity, opStatic) ||
+         IsOperation(AEntity, opInherited);
+}
+
+// An operation whose lookup searches the type of an operand: a member access, or an index, which
+// searches the element type of what is indexed.
+bool SearchesOperandType(const TZorbelScriptEntity* AEntity) {
+  return IsMemberAccess(AEntity) || IsOperation(AEntity, opAtIndex);
+}
+
+// The arguments of a call, or the indexes of an indexed value.
+bool HoldsArgumentsOrIndexes(const TZorbelScriptEntity* AEntity) {
+  return IsOperation(AEntity, opAtIndex) ||
+         (dynamic_cast<const TZorbelScriptListEntity*>(AEntity) != nullptr &&
+          dynamic_cast<const TZorbelScriptReference*>(AEntity->Owner()) != nullptr);
+}
+
+// Where a name read with AContext on top of the stack resolves. Right of a dot the member access
+// itself answers. Arguments and indexes, though, are written in the scope around the whole
+// designator: climbing from them through a member access or an index would find a member of the
+// receiver's or the indexed value's type instead of a local, a parameter or a field of Self.
+TZorbelScriptEntity& NameScope(TZorbelScriptEntity& AContext) {
+  if (IsMemberAccess(&AContext)) return AContext;
+  TZorbelScriptEntity* scope = &AContext;
+  bool inOperands = false;
+  for (TZorbelScriptEntity* entity = &AContext; entity != nullptr; entity = entity->Owner()) {
+    inOperands = inOperands || HoldsArgumentsOrIndexes(entity);
+    if (inOperands && SearchesOperandType(entity) && entity->Owner() != nullptr) {
+      scope = entity->Owner();
+    }
+  }
+  return *scope;
+}
+
 // A declaration is never an operand: operands are references to it.
 bool IsDeclaration(const TZorbelScriptEntity* AEntity) {
   return dynamic_cast<const TZorbelScriptType*>(AEntity) != nullptr ||
@@ -296,6 +332,7 @@ void TParserDelphi::Identifier() {
     Pop();
     context = &Top();
   }
+  context = &NameScope(*context);
   TZorbelScriptEntity* found = nullptr;
   try {
     found = context->GetValue(name, true);

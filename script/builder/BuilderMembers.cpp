@@ -185,13 +185,25 @@ void TParserDelphi::PropertyName() {
   TqpSimplePasPar::PropertyName();
 }
 
-void TParserDelphi::AddAccessor(TZorbelScriptReferenceKind AKind) {
+template <typename Rule>
+TZorbelScriptEntity* TParserDelphi::ResolveAccessor(Rule ARule) {
+  // The accessor is a member of the type that declares the property. Resolved with the property
+  // itself as the context, it would be searched in the property's type first.
+  TZorbelScriptEntity* declaring = TopAs<TZorbelScriptVariable>().Owner();
+  FEntityStack->Push(declaring, false);
+  ARule();
+  TZorbelScriptEntity* source = Pop();
+  CheckStackTop(declaring);
+  Pop();
+  return source;
+}
+
+void TParserDelphi::AddAccessor(TZorbelScriptReferenceKind AKind, TZorbelScriptEntity* ASource) {
   // A reader is a field or a function of Self alone; a writer a field or a procedure of Self and
   // the value.
   const bool read = AKind == ReadRef;
-  TZorbelScriptEntity* source = Pop();
   auto& property = TopAs<TZorbelScriptVariable>();
-  if (auto* method = dynamic_cast<TZorbelScriptMethod*>(source)) {
+  if (auto* method = dynamic_cast<TZorbelScriptMethod*>(ASource)) {
     if (read && !method->HasResult()) {
       Fail("invalid method on read property access - function expected");
     }
@@ -202,24 +214,22 @@ void TParserDelphi::AddAccessor(TZorbelScriptReferenceKind AKind) {
       Fail(read ? "invalid method on read property access - invalid number of arguments"
                 : "invalid method on write property access - invalid number of arguments");
     }
-  } else if (dynamic_cast<TZorbelScriptVariable*>(source) == nullptr) {
+  } else if (dynamic_cast<TZorbelScriptVariable*>(ASource) == nullptr) {
     Fail(read ? "only fields and methods allowed on property read link"
               : "only fields and methods allowed on property write link");
   }
   auto accessor = std::make_unique<TZorbelScriptReference>(FParser, &property);
   accessor->SetKind(AKind);
-  accessor->SetSource(source);
+  accessor->SetSource(ASource);
   property.AddEntity(std::move(accessor));
 }
 
 void TParserDelphi::ReadAccessIdentifier() {
-  TqpSimplePasPar::ReadAccessIdentifier();
-  AddAccessor(ReadRef);
+  AddAccessor(ReadRef, ResolveAccessor([this] { TqpSimplePasPar::ReadAccessIdentifier(); }));
 }
 
 void TParserDelphi::WriteAccessIdentifier() {
-  TqpSimplePasPar::WriteAccessIdentifier();
-  AddAccessor(WriteRef);
+  AddAccessor(WriteRef, ResolveAccessor([this] { TqpSimplePasPar::WriteAccessIdentifier(); }));
 }
 
 }  // namespace Zorbel

@@ -300,8 +300,12 @@ class TParserDelphi : public TqpSimplePasPar {
   TZorbelScriptMethod* ImplementedMethod(const std::string& AName);
   // A new routine AName of the top entity, added to it.
   TZorbelScriptMethod* NewRoutine(const std::string& AName);
-  // Completes a property accessor after its name was resolved.
-  void AddAccessor(TZorbelScriptReferenceKind AKind);
+  // Runs ARule, which reads the name of a property's accessor, and returns what the name stands
+  // for in the type that declares the property on top.
+  template <typename Rule>
+  TZorbelScriptEntity* ResolveAccessor(Rule ARule);
+  // Adds the accessor ASource of kind AKind to the property on top.
+  void AddAccessor(TZorbelScriptReferenceKind AKind, TZorbelScriptEntity* ASource);
   // Pops the expression a statement rule read and gives it to AParent, which must own it.
   void ReadCondition(TZorbelScriptEntity& AParent, const char* AOwnerMessage);
   // The except or finally part of the try statement on top.

@@ -62,4 +62,29 @@ std::string ExpressionShape(const TZorbelScriptEntity* AStatement) {
   return Shape(entity);
 }
 
+// --- Bindings ---
+
+std::string QualifiedName(const TZorbelScriptEntity* ADeclaration) {
+  if (ADeclaration == nullptr) return "none";
+  const TZorbelScriptEntity* owner = ADeclaration->Owner();
+  // Parameters and locals are owned by their lists, which have no name.
+  while (owner != nullptr && dynamic_cast<const TZorbelScriptNameEntity*>(owner) == nullptr) {
+    owner = owner->Owner();
+  }
+  const std::string name = ADeclaration->GetEntityName();
+  return owner != nullptr ? owner->GetEntityName() + "." + name : name;
+}
+
+std::string Bindings(const TZorbelScriptEntity* AEntity) {
+  std::string text;
+  if (auto* reference = dynamic_cast<const TZorbelScriptReference*>(AEntity)) {
+    text = QualifiedName(reference->Source());
+  }
+  for (const auto& child : AEntity->Entities()) {
+    const std::string inner = Bindings(child.get());
+    if (!inner.empty()) text += (text.empty() ? "" : " ") + inner;
+  }
+  return text;
+}
+
 }  // namespace Zorbel::Testing

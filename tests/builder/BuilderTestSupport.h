@@ -16,6 +16,13 @@ std::string Shape(const TZorbelScriptEntity* AEntity);
 // The shape of the expression a statement holds, looking through statements with one child.
 std::string ExpressionShape(const TZorbelScriptEntity* AStatement);
 
+// A declaration named after the nearest named entity that owns it: "TNode.Value" for a field,
+// "Run.Value" for a parameter or local of the routine Run; "none" without a declaration.
+std::string QualifiedName(const TZorbelScriptEntity* ADeclaration);
+// What every reference under AEntity stands for, in source order, as qualified names separated
+// by spaces: which declaration each name was bound to.
+std::string Bindings(const TZorbelScriptEntity* AEntity);
+
 // The text of the fixture file AName.
 std::string ReadFixture(const std::string& AName);
 
