@@ -8,6 +8,11 @@
 
 namespace Zorbel::Rtl {
 
+void AddPropertyDeclaration(TJSONObjectWriter& AWriter, std::string_view AName,
+                            std::string_view AType) {
+  AWriter.Add(AName, "property " + std::string(AName) + ": " + std::string(AType));
+}
+
 std::string PropertiesToJSON(const TObject& AObject) {
   TJSONObjectWriter writer;
   std::vector<std::string_view> written;
@@ -17,7 +22,7 @@ std::string PropertiesToJSON(const TObject& AObject) {
                     [&](std::string_view other) { return SameText(other, name); }))
       continue;
     written.push_back(name);
-    writer.Add(name, "property " + name + ": " + std::string(property->PropertyType()->Name()));
+    AddPropertyDeclaration(writer, name, property->PropertyType()->Name());
   }
   return writer.ToJSON();
 }

@@ -58,6 +58,8 @@ class TZorbelScriptCompoundEntity : public TZorbelScriptEntity {
 
   TZorbelScriptType* GetType(std::string_view AName) override;
   std::string GetXmlTagName() const override;
+  // A method's body becomes the method's code block; any other block writes its statements.
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 }  // namespace Zorbel

@@ -35,8 +35,8 @@ TZorbelScriptValuable* TZorbelScriptCallable::GetValuableMember(std::string_view
 
 void TZorbelScriptCallable::CompileMembers(TZorbelScriptCompilerBase& ACompiler,
                                            Rtl::TStream* AByteCode) {
-  enum TPass { ppFields, ppMethodDeclarations, ppProperties, ppMethodBodies };
-  for (const TPass pass : {ppFields, ppMethodDeclarations, ppProperties, ppMethodBodies}) {
+  enum TPass { ppFields, ppMethodDeclarations, ppProperties };
+  for (const TPass pass : {ppFields, ppMethodDeclarations, ppProperties}) {
     // By position: compiling a member may not add members, but must not trip over it either.
     for (std::size_t i = 0; i < FMembers.Count(); ++i) {
       TZorbelScriptNameEntity* member = (FMembers.begin() + static_cast<std::ptrdiff_t>(i))->Value;

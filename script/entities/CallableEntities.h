@@ -28,9 +28,11 @@ class TZorbelScriptCallable : public TZorbelScriptType {
   // The member of that name (any letter case), or none.
   virtual TZorbelScriptNameEntity* GetMember(std::string_view AName) const;
 
-  // Compiles the members in four passes: fields and constants; methods (declared by their first
-  // compilation); properties, whose accessors are declared by then; methods again (their bodies).
+  // Compiles the members in three passes: fields and constants; methods (declared by their
+  // first compilation); properties, whose accessors are declared by then.
   virtual void CompileMembers(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode);
+  // The bodies of the methods, compiled by the unit once everything it declares is declared.
+  virtual void CompileMemberBodies(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode);
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -82,6 +84,8 @@ class TZorbelScriptInterface : public TZorbelScriptImplementable {
   }
 
   TZSSymbolKind SymbolKind() const override { return zsIntf; }
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
   // A member, which must be a valuable; otherwise the lookup of any entity.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
   std::string GetXmlTagName() const override;
@@ -123,6 +127,9 @@ class TZorbelScriptCustomClass : public TZorbelScriptImplementable {
   void SetAncestor(TZorbelScriptCustomClass* AValue) { FAncestor = AValue; }
 
   TZSSymbolKind SymbolKind() const override { return zsClass; }
+  // Compiles the ancestor first when it is not compiled yet (it may be declared later).
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
   // A member, which must be a valuable; for a script class then the ancestor's members (a class
   // without declared ancestor takes the type "TObject" as its ancestor here); then the lookup of
   // any entity.
@@ -172,6 +179,8 @@ class TZorbelScriptStruct : public TZorbelScriptCallable {
   void SetCompiled(PZSStruct ARecord) { FCompiled = ARecord; }
 
   TZSSymbolKind SymbolKind() const override { return zsStruct; }
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
   // A member, which must be a valuable; otherwise the lookup of any entity.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
   std::string GetXmlTagName() const override;

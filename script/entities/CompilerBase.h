@@ -1,16 +1,88 @@
 #pragma once
-// What every entity needs from the compiler that compiles it: the identity of the running pass,
-// so that an entity is compiled at most once per pass (TZorbelScriptEntity::Compile). The
-// compiler derives from this class and its code generation reaches the rest of it.
+// What entities need from the compiler that compiles them. Code generation lives in the entities
+// (each class writes its own records and instructions); the compiler hands them:
+// - the identity of the running pass, so that an entity is compiled at most once per pass
+//   (TZorbelScriptEntity::Compile);
+// - the compilation context: the records that receive new symbols and the block that receives
+//   instructions. Every entity that changes a field restores it when it is done, also when it
+//   fails; Enter makes that a scope;
+// - the protocol, the evaluation of constant expressions and the recording of where in the
+//   source each instruction comes from.
+#include <string>
+
 #include "rtl/Guid.h"
 #include "rtl/Object.h"
+#include "rtl/Value.h"
+#include "script/bytecode/Zorbel.Script.Bytecode.h"
+#include "script/lexer/Zorbel.Script.Lexer.h"
 
 namespace Zorbel {
+
+class TZorbelScriptEntity;
+
+struct TZorbelScriptCompilationContext {
+  PZSProgram Program = nullptr;
+  PZSUnit CurrentUnit = nullptr;
+  PZSInterface CurrentIntf = nullptr;
+  PZSClass CurrentClass = nullptr;
+  PZSStruct CurrentStruct = nullptr;
+  PZSFunc CurrentFunc = nullptr;
+  PZSCode CurrentBlock = nullptr;
+  // True while the arguments of a call are compiled.
+  bool AutoCastMode = false;
+};
 
 class TZorbelScriptCompilerBase : public Rtl::TObject {
  public:
   // A new identity for every compilation pass.
   virtual const Rtl::TGUID& State() const = 0;
+
+  const TZorbelScriptCompilationContext& Context() const { return FContext; }
+  PZSProgram _Program() const { return FContext.Program; }
+  PZSUnit CurrentUnit() const { return FContext.CurrentUnit; }
+  PZSInterface CurrentIntf() const { return FContext.CurrentIntf; }
+  PZSClass CurrentClass() const { return FContext.CurrentClass; }
+  PZSStruct CurrentStruct() const { return FContext.CurrentStruct; }
+  PZSFunc CurrentFunc() const { return FContext.CurrentFunc; }
+  PZSCode CurrentBlock() const { return FContext.CurrentBlock; }
+  bool AutoCastMode() const { return FContext.AutoCastMode; }
+
+  // Sets one field of the context until the returned scope ends:
+  //   const auto unit = ACompiler.Enter(&TZorbelScriptCompilationContext::CurrentUnit, record);
+  template <typename T>
+  class TContextScope {
+   public:
+    TContextScope(T& AField, T AValue) : FField(AField), FSaved(AField) { AField = AValue; }
+    ~TContextScope() { FField = FSaved; }
+    TContextScope(const TContextScope&) = delete;
+    TContextScope& operator=(const TContextScope&) = delete;
+
+   private:
+    T& FField;
+    T FSaved;
+  };
+  template <typename T>
+  [[nodiscard]] TContextScope<T> Enter(T TZorbelScriptCompilationContext::*AField, T AValue) {
+    return TContextScope<T>(FContext.*AField, AValue);
+  }
+
+  // One protocol line per declaration compiled; a compiler that keeps no protocol ignores it.
+  virtual void AddToProtocol(const std::string& ASig, const std::string& AMessage,
+                             const std::string& ASourceFile, TTokenPoint ACodePos);
+  // The value of the constant expression AExpression, evaluated now (by a compiler and a machine
+  // of their own). Fails when the compiler cannot evaluate.
+  virtual Rtl::TValue EvaluateConstant(TZorbelScriptEntity& AExpression);
+  // Records that the instruction at APosition of ABlock was written for AEntity, so that an
+  // error raised by it can name the place in the source.
+  virtual void MarkSource(const TZSCode& ABlock, int64_t APosition,
+                          const TZorbelScriptEntity& AEntity);
+
+ protected:
+  // The driver starts every pass from a clean context.
+  TZorbelScriptCompilationContext& MutableContext() { return FContext; }
+
+ private:
+  TZorbelScriptCompilationContext FContext;
 };
 
 }  // namespace Zorbel

@@ -6,6 +6,7 @@
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
 #include "rtl/Json.h"
+#include "rtl/PropertiesJson.h"
 #include "rtl/TextCompare.h"
 #include "script/entities/CallableEntities.h"
 #include "script/entities/CompilerBase.h"
@@ -286,7 +287,7 @@ std::string TZorbelScriptEntity::ToJSON() const {
 
 void TZorbelScriptEntity::DescribeProperty(Rtl::TJSONObjectWriter& AWriter, std::string_view AName,
                                            std::string_view AType) {
-  AWriter.Add(AName, Rtl::Format("property %s: %s", AName, AType));
+  Rtl::AddPropertyDeclaration(AWriter, AName, AType);
 }
 
 void TZorbelScriptEntity::DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const {
@@ -315,6 +316,10 @@ void TZorbelScriptEntity::CompileEntities(TZorbelScriptCompilerBase& ACompiler,
 void TZorbelScriptEntity::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                         Rtl::TStream* AByteCode) {
   CompileEntities(ACompiler, AByteCode);
+}
+
+bool TZorbelScriptEntity::CompiledInPass(const TZorbelScriptCompilerBase& ACompiler) const {
+  return FCompilerState == ACompiler.State();
 }
 
 bool TZorbelScriptEntity::CheckCompilerState(const TZorbelScriptCompilerBase& ACompiler) {

@@ -135,6 +135,9 @@ class TZorbelScriptEntity : public Rtl::TObject {
   // Test-and-set of the pass: True when the entity was already compiled in the compiler's pass,
   // otherwise the pass is recorded and the result is False.
   bool CheckCompilerState(const TZorbelScriptCompilerBase& ACompiler);
+  // True when the entity was compiled in the compiler's current pass: its records belong to the
+  // program being built (records of an earlier pass are gone with their program).
+  bool CompiledInPass(const TZorbelScriptCompilerBase& ACompiler) const;
 
   // Appends the entity's element under AParent and returns it: the element named GetXmlTagName
   // with the attribute "id" and, with XmlEntities, the children under "entities". Classes with

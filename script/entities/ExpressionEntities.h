@@ -72,6 +72,7 @@ class TZorbelScriptOperation : public TZorbelScriptEntity {
   std::string GetXmlTagName() const override;
   Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
                                  TZorbelScriptEntityXmlFlags AFlags) override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -88,6 +89,7 @@ class TZorbelScriptSetConstructor : public TZorbelScriptCompoundEntity {
   using TZorbelScriptCompoundEntity::TZorbelScriptCompoundEntity;
 
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 }  // namespace Zorbel

@@ -17,6 +17,8 @@ std::string TZorbelScriptStatement::ToEBNF() const {
 
 std::string TZorbelScriptStatement::GetXmlTagName() const { return "stmt"; }
 
+std::string TZorbelScriptFinalization::GetXmlTagName() const { return "finalization"; }
+
 std::string TZorbelScriptExceptStatement::GetXmlTagName() const { return "except"; }
 
 std::string TZorbelScriptFinallyStatement::GetXmlTagName() const { return "finally"; }

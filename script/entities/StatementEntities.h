@@ -33,8 +33,19 @@ class TZorbelScriptStatement : public TZorbelScriptEntity {
 
   // A statement is written wherever it is compiled, not once per pass.
   void Compile(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+  // Owned by a unit, the statement goes into the unit's initialization (or finalization) block;
+  // anywhere else it writes its statements.
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
   // EntityID + "(" + the children's notations + ")".
   std::string ToEBNF() const override;
+  std::string GetXmlTagName() const override;
+};
+
+// The finalization part of a unit: its statements run after the program's main block.
+class TZorbelScriptFinalization : public TZorbelScriptStatement {
+ public:
+  using TZorbelScriptStatement::TZorbelScriptStatement;
   std::string GetXmlTagName() const override;
 };
 
@@ -61,6 +72,7 @@ class TZorbelScriptTryStatement : public TZorbelScriptStatement {
   void SetFinally(TZorbelScriptFinallyStatement* AValue) { FFinally = AValue; }
 
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -83,6 +95,7 @@ class TZorbelScriptIfStatement : public TZorbelScriptConditionStatement {
   TZorbelScriptAddrList& DelimAddrList() { return FDelimAddrList; }
 
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 
  private:
   TZorbelScriptAddrList FDelimAddrList;
@@ -103,6 +116,7 @@ class TZorbelScriptCaseStatement : public TZorbelScriptConditionStatement {
   TZorbelScriptAddrList& StateAddrList() { return FStateAddrList; }
 
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 
  private:
   TZorbelScriptAddrList FDelimAddrList;
@@ -135,6 +149,7 @@ class TZorbelScriptForLoop : public TZorbelScriptLoopStatement {
   void SetKind(TZorbelScriptForLoopKind AValue) { FKind = AValue; }
 
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;
@@ -148,12 +163,14 @@ class TZorbelScriptWhileLoop : public TZorbelScriptLoopStatement {
  public:
   using TZorbelScriptLoopStatement::TZorbelScriptLoopStatement;
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 class TZorbelScriptRepeatLoop : public TZorbelScriptLoopStatement {
  public:
   using TZorbelScriptLoopStatement::TZorbelScriptLoopStatement;
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 // One branch of a case statement.
@@ -187,24 +204,28 @@ class TZorbelScriptLoopContinue : public TZorbelScriptLoopTokenEntity {
  public:
   using TZorbelScriptLoopTokenEntity::TZorbelScriptLoopTokenEntity;
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 class TZorbelScriptLoopBreak : public TZorbelScriptLoopTokenEntity {
  public:
   using TZorbelScriptLoopTokenEntity::TZorbelScriptLoopTokenEntity;
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 class TZorbelScriptHalt : public TZorbelScriptEntity {
  public:
   using TZorbelScriptEntity::TZorbelScriptEntity;
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 class TZorbelScriptExit : public TZorbelScriptEntity {
  public:
   using TZorbelScriptEntity::TZorbelScriptEntity;
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 };
 
 }  // namespace Zorbel

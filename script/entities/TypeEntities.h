@@ -114,6 +114,11 @@ class TZorbelScriptEnum : public TZorbelScriptType {
 
   TZSSymbolKind SymbolKind() const override { return zsEnum; }
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
+  // The ordinal of the value AValue at APosition among the enumeration's values: its explicit
+  // ordinal (a TZorbelScriptValue child) or else its position.
+  static int64_t OrdinalOf(const TZorbelScriptEntity& AValue, int APosition);
 
  private:
   PZSEnum FCompiled = nullptr;
@@ -152,6 +157,8 @@ class TZorbelScriptSet : public TZorbelScriptType {
 
   TZSSymbolKind SymbolKind() const override { return zsSet; }
   std::string GetXmlTagName() const override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
 
  protected:
   void DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const override;

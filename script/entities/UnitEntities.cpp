@@ -75,16 +75,6 @@ void TZorbelScriptCustomUnitEntity::LinkUnit(TZorbelScriptCustomUnitEntity* AUni
   }
 }
 
-void TZorbelScriptCustomUnitEntity::CompileEntities(TZorbelScriptCompilerBase& ACompiler,
-                                                    Rtl::TStream* AByteCode) {
-  TZorbelScriptNamespace::CompileEntities(ACompiler, AByteCode);
-  for (int i = 0; i < EntityCount(); ++i) {
-    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(Entity(i))) {
-      method->Compile(ACompiler, AByteCode);
-    }
-  }
-}
-
 std::string TZorbelScriptCustomUnitEntity::GetXmlTagName() const { return "unit"; }
 
 void TZorbelScriptCustomUnitEntity::DescribeProperties(Rtl::TJSONObjectWriter& AWriter) const {

@@ -35,8 +35,10 @@ class TZorbelScriptCustomUnitEntity : public TZorbelScriptNamespace {
   // without name fails with "failed to link unit - unit name is empty!".
   virtual void LinkUnit(TZorbelScriptCustomUnitEntity* AUnit, bool AThrowExceptionOnRedeclare);
 
-  // Compiles every child in order, then every method once more: the first pass declares all
-  // top-level items, the second compiles the method bodies, which may call any of them.
+  // The unit's record, after the units it uses: they come first in the image.
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+  // Compiles every child in order, then the method bodies (the unit's own and those of its
+  // types): every routine and type of the unit is declared before any body refers to it.
   void CompileEntities(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
   std::string GetXmlTagName() const override;
   Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,

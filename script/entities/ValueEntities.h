@@ -32,6 +32,8 @@ class TZorbelScriptValue : public TZorbelScriptEntity {
   void SetHasValue(bool AValue) { FHasValue = AValue; }
 
   std::string GetXmlTagName() const override;
+  // ZS_BC_PUSH with the value.
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
   // "<EntityID=text of the value>".
   std::string ToEBNF() const override;
   Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
@@ -87,6 +89,9 @@ class TZorbelScriptVariable : public TZorbelScriptValuable {
   TZorbelScriptReference* GetReadAccessor() const;
   TZorbelScriptReference* GetWriteAccessor() const;
 
+  // The variable's record, registered with its owner's record.
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
   std::string GetXmlTagName() const override;
   Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
                                  TZorbelScriptEntityXmlFlags AFlags) override;
@@ -140,9 +145,11 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
 
   // Locals first, then parameters, then the lookup of any valuable.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
-  // A method is written on every call: the first call in a pass declares it, later ones compile
-  // its body.
+  // A method is written on every call: the first call in a pass declares it, the second compiles
+  // its body, later ones do nothing.
   void Compile(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
+
   std::string GetXmlTagName() const override;
   Xml::TQv_XmlElement* SaveToXml(Xml::TQv_XmlElement* AParent,
                                  TZorbelScriptEntityXmlFlags AFlags) override;
@@ -162,6 +169,9 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   std::unique_ptr<TZorbelScriptListEntity> FLocals;
   std::unique_ptr<TZorbelScriptCompoundEntity> FCode;
   PZSFunc FCompiled = nullptr;
+  // The record of a method that belongs to no unit or type record.
+  std::unique_ptr<TZSFunc> FOwnRecord;
+  Rtl::TGUID FBodyState;
 };
 
 // A use of a named thing in code: its source is the variable, method or type named (none for a
@@ -178,6 +188,8 @@ class TZorbelScriptReference : public TZorbelScriptValuable {
   // Names right of a dot resolve in what the reference names: a variable's type, a function's
   // result type, a type's members.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
+  // The instructions that use the source: read or write a variable, call a method, name a type.
+  void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
   // "@" + the source's name.
   std::string GetEntityName() const override;
   // "@" + the source's notation, "@<unknown>" without source.

@@ -97,7 +97,11 @@ TValue NativeArgument(const TZorbelScriptStackValue& ASlot, const TZSVar* AParam
           nullptr, &NativeTypeOf(*type, "failed to find native struct type by signature {}"));
     }
     static constexpr char NoClass[] = "failed to find native class type by signature {}";
-    const Rtl::TClass native = NativeTypeOf(*type, NoClass).AsClass();
+    const Rtl::TTypeInfo& nativeType = NativeTypeOf(*type, NoClass);
+    // A record offered as a class (System, the helpers) has no class reference: its static
+    // routines take the place of the receiver as a pointer they ignore.
+    if (IsRecordKind(nativeType)) return TValue();
+    const Rtl::TClass native = nativeType.AsClass();
     if (native == nullptr) Refuse(fmt::format(NoClass, type->GetSigStr()));
     return TValue::From<Rtl::TClass>(native);
   }

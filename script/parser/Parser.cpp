@@ -2,6 +2,7 @@
 // description.
 #include "rtl/Format.h"
 #include "rtl/Json.h"
+#include "rtl/PropertiesJson.h"
 #include "script/parser/UnitFiles.h"
 #include "script/parser/Zorbel.Script.Parser.h"
 
@@ -57,7 +58,7 @@ std::vector<std::string> TZorbelScriptParser::CompilerDirectives() const {
 std::string TZorbelScriptParser::ToJSON() const {
   Rtl::TJSONObjectWriter writer;
   const auto describe = [&writer](std::string_view AName, std::string_view AType) {
-    writer.Add(AName, Rtl::Format("property %s: %s", AName, AType));
+    Rtl::AddPropertyDeclaration(writer, AName, AType);
   };
   describe("Engine", "TZorbelScriptEngine");
   describe("Format", "TFormatSettings");

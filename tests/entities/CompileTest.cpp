@@ -12,8 +12,8 @@ namespace {
 
 std::vector<std::string> compiled;
 
-// Records every WriteByteCode by the entity's display name (or its label), then writes the
-// children as the base does.
+// Records every WriteByteCode by the entity's display name (or its label), then compiles the
+// children (and writes nothing of its own).
 template <typename TBase>
 class TRecording : public TBase {
  public:
@@ -21,7 +21,7 @@ class TRecording : public TBase {
 
   void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override {
     compiled.push_back(Label.empty() ? this->GetEntityName() : Label);
-    TBase::WriteByteCode(ACompiler, AByteCode);
+    this->CompileEntities(ACompiler, AByteCode);
   }
 
   std::string Label;
@@ -82,7 +82,7 @@ TEST_F(CompileTest, AUnitCompilesItsChildrenThenItsMethodsAgain) {
                                                 "First"}));
 }
 
-TEST_F(CompileTest, MembersCompileInFourPasses) {
+TEST_F(CompileTest, MembersCompileInThreePassesAndTheirBodiesAfterwards) {
   auto* type = AddNamed<TZorbelScriptClass>(*unit, "TShape");
   auto addMember = [&](TZorbelScriptNameEntity* AMember) { type->AddMember(AMember); };
   addMember(AddNamed<TRecordingMethod>(*type, "Draw"));
@@ -96,11 +96,13 @@ TEST_F(CompileTest, MembersCompileInFourPasses) {
   addMember(AddNamed<TRecordingMethod>(*type, "Area"));
 
   type->CompileMembers(compiler, nullptr);
+  type->CompileMemberBodies(compiler, nullptr);
   EXPECT_EQ(compiled,
             (std::vector<std::string>{"FSize", "Limit", "Draw", "Area", "Size", "Draw", "Area"}));
   // The passes of another compilation of the members skip what this pass compiled.
   compiled.clear();
   type->CompileMembers(compiler, nullptr);
+  type->CompileMemberBodies(compiler, nullptr);
   EXPECT_EQ(compiled, (std::vector<std::string>{"Draw", "Area", "Draw", "Area"}));
 }
 

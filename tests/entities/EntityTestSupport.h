@@ -36,14 +36,19 @@ class TTestParser : public TZorbelScriptParserBase {
   TZorbelScriptNativeUnit* FSystem = nullptr;
 };
 
+// A compiler with a program to compile units into.
 class TTestCompiler : public TZorbelScriptCompilerBase {
  public:
-  TTestCompiler() { NewPass(); }
+  TTestCompiler() {
+    NewPass();
+    MutableContext().Program = &FProgram;
+  }
   const Rtl::TGUID& State() const override { return FState; }
   void NewPass() { FState = Rtl::NewGuid(); }
 
  private:
   Rtl::TGUID FState;
+  TZSProgram FProgram{Rtl::TGUID{}, ""};
 };
 
 // Creates a named entity of class T owned by AOwner and adds it to AParent's children.

@@ -1,0 +1,98 @@
+// The compiler driver: a pass over every unit of the facade, the image, the protocol and the
+// source map.
+#include "rtl/Format.h"
+#include "rtl/Json.h"
+#include "rtl/PropertiesJson.h"
+#include "script/compiler/Zorbel.Script.Compiler.h"
+#include "script/entities/Zorbel.Script.Entities.h"
+
+namespace Zorbel {
+
+TZorbelScriptCompiler::TZorbelScriptCompiler(TZorbelScriptParser* AParser)
+    : FParser(AParser), FEngine(AParser != nullptr ? AParser->Engine() : nullptr) {}
+
+TZorbelScriptCompiler::~TZorbelScriptCompiler() = default;
+
+void TZorbelScriptCompiler::Prepare() { FState = Rtl::NewGuid(); }
+
+void TZorbelScriptCompiler::Execute() {
+  Prepare();
+  FProgram.reset();
+  FByteCode.SetSize(0);
+  FSourceMap = {};
+  FOutputFile.clear();
+  FProgram = std::make_unique<TZSProgram>(Rtl::TGUID{}, "");
+  MutableContext() = {};
+  MutableContext().Program = FProgram.get();
+  if (FParser != nullptr) {
+    FParser->SystemUnit()->Compile(*this, nullptr);
+    // Units compile the units they use first; the pass rule compiles each one once.
+    std::vector<TZorbelScriptCustomUnitEntity*> units;
+    for (const auto& entry : FParser->UnitEntities()) units.push_back(entry.Value.get());
+    for (TZorbelScriptCustomUnitEntity* unit : units) unit->Compile(*this, nullptr);
+  }
+  FProgram->Write(FByteCode);
+  FByteCode.SetPosition(0);
+  if (!FOutputFileName.empty()) {
+    FOutputFile = FOutputFileName;
+    FByteCode.SaveToFile(FOutputFile);
+    FByteCode.SetPosition(0);
+  }
+}
+
+void TZorbelScriptCompiler::AddToProtocol(const std::string& ASig, const std::string& AMessage,
+                                          const std::string& ASourceFile, TTokenPoint ACodePos) {
+  std::string line =
+      Rtl::Format("\"%s\" [%d, %d] %s - %s", ASourceFile, ACodePos.Y, ACodePos.X, ASig, AMessage);
+  const std::lock_guard lock(FProtocolLock);
+  FProtocol.push_back(std::move(line));
+}
+
+std::string TZorbelScriptCompiler::GetProtocol() const {
+  const std::lock_guard lock(FProtocolLock);
+  std::string text;
+  for (const std::string& line : FProtocol) text += line + "\r\n";
+  return text;
+}
+
+void TZorbelScriptCompiler::MarkSource(const TZSCode& ABlock, int64_t APosition,
+                                       const TZorbelScriptEntity& AEntity) {
+  const TZorbelScriptCompilationContext& context = Context();
+  TZSBlockKey key;
+  if (context.CurrentFunc != nullptr && context.CurrentFunc->Code.get() == &ABlock) {
+    key = {context.CurrentFunc->Symbol.ID, TZSBlockPart::Code};
+  } else if (context.CurrentUnit != nullptr && context.CurrentUnit->Init.get() == &ABlock) {
+    key = {context.CurrentUnit->Symbol.ID, TZSBlockPart::Init};
+  } else if (context.CurrentUnit != nullptr && context.CurrentUnit->Finalize.get() == &ABlock) {
+    key = {context.CurrentUnit->Symbol.ID, TZSBlockPart::Finalize};
+  } else {
+    return;  // a block of its own, such as a constant being evaluated
+  }
+  const TZorbelScriptCustomUnitEntity* unit = AEntity.GetUnit();
+  const TTokenPoint position = AEntity.CodePos();
+  FSourceMap.Add(key, static_cast<uint32_t>(APosition),
+                 {unit != nullptr ? unit->Name() : std::string(), position.Y, position.X});
+}
+
+std::string TZorbelScriptCompiler::ToJSON() const {
+  Rtl::TJSONObjectWriter writer;
+  const auto describe = [&writer](std::string_view AName, std::string_view AType) {
+    Rtl::AddPropertyDeclaration(writer, AName, AType);
+  };
+  describe("Engine", "TZorbelScriptEngine");
+  describe("Parser", "TZorbelScriptParser");
+  describe("State", "TGUID");
+  describe("_Program", "PZSProgram");
+  describe("CurrentUnit", "PZSUnit");
+  describe("CurrentIntf", "PZSInterface");
+  describe("CurrentClass", "PZSClass");
+  describe("CurrentStruct", "PZSStruct");
+  describe("CurrentFunc", "PZSFunc");
+  describe("CurrentBlock", "PZSCode");
+  describe("AutoCastMode", "Boolean");
+  describe("ByteCode", "TMemoryStream");
+  describe("OutputFile", "string");
+  return writer.ToJSON();
+}
+
+}  // namespace Zorbel

@@ -1,0 +1,63 @@
+#pragma once
+// What the code generation of the entity classes shares: failing with a compiler error at the
+// entity, the protocol, the writer of the block being filled, and the small tree walks that
+// several entities need.
+#include <string_view>
+
+#include "rtl/Format.h"
+#include "script/entities/CompilerBase.h"
+#include "script/entities/EntityErrors.h"
+#include "script/entities/Zorbel.Script.Entities.h"
+#include "script/entities/codegen/CodeWriter.h"
+
+namespace Zorbel::CodeGen {
+
+[[noreturn]] inline void Fail(const TZorbelScriptEntity& AEntity, std::string_view AMessage) {
+  throw EZorbelScriptCompilerException(&AEntity, AMessage);
+}
+
+template <typename... Args>
+[[noreturn]] void FailFmt(const TZorbelScriptEntity& AEntity, std::string_view AFormat,
+                          const Args&... AArgs) {
+  Fail(AEntity, Rtl::Format(AFormat, AArgs...));
+}
+
+// A protocol line for the entity: its EntityID, AMessage, its unit and position.
+void Protocol(TZorbelScriptCompilerBase& ACompiler, const TZorbelScriptEntity& AEntity,
+              std::string_view AMessage);
+
+// The writer of the stream instructions go to; "failed write bytecode - destination stream not
+// available" without one.
+TZSCodeWriter Writer(Rtl::TStream* AByteCode, const TZorbelScriptEntity& AEntity);
+
+// Records that the next instruction of the current block is the entity's.
+void MarkSource(TZorbelScriptCompilerBase& ACompiler, const TZSCodeWriter& AWriter,
+                const TZorbelScriptEntity& AEntity);
+
+// A reference type's target (repeatedly); any other type as it is.
+TZorbelScriptType* Resolved(TZorbelScriptType* AType);
+
+// The operation AEntity is, when it is one with that operator; none otherwise.
+TZorbelScriptOperation* AsOperation(TZorbelScriptEntity* AEntity, TZorbelScriptOperator AOp);
+
+// The record index of the unit that contains AEntity; -1 when it has none compiled.
+int32_t UnitIndexOf(const TZorbelScriptEntity& AEntity);
+
+// The compiled record of a type (class, record, interface, enumeration, set), or none.
+PZSSymbolID CompiledRecord(const TZorbelScriptType& AType);
+
+// How a designator is used: as the tree says (an assignment's target is stored into, anything
+// else read), or read, or stored into whatever the tree says (the operand of an increment).
+enum class TAccess : uint8_t { FromTree, Read, Store };
+
+// Compiles a designator (a reference, a member access, an indexed access) for that use; any other
+// entity compiles as it always does.
+void CompileAccess(TZorbelScriptEntity& AEntity, TAccess AAccess,
+                   TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode);
+
+// The instructions of a reference for that use (a reference without source compiles its
+// children).
+void CompileReference(TZorbelScriptReference& AReference, TAccess AAccess,
+                      TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode);
+
+}  // namespace Zorbel::CodeGen

@@ -1,0 +1,396 @@
+// Code generation of declarations: units, enumerations, sets, records, classes, interfaces,
+// methods and variables become the symbol records of the program, each in the record of the
+// type or unit that declares it (the compiler's context says which).
+#include <algorithm>
+
+#include "rtl/TypeRegistry.h"
+#include "script/entities/codegen/CodeGen.h"
+
+namespace Zorbel {
+
+using namespace CodeGen;
+using TContext = TZorbelScriptCompilationContext;
+
+namespace {
+
+// The records of the units AUnit uses, compiled in registration order.
+void CompileUsedUnits(const TZorbelScriptCustomUnitEntity& AUnit,
+                      TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  std::vector<TZorbelScriptCustomUnitEntity*> used;
+  for (const auto& entry : AUnit.UnitEntities()) used.push_back(entry.Value);
+  std::ranges::stable_sort(used, {}, &TZorbelScriptCustomUnitEntity::OrderIndex);
+  for (TZorbelScriptCustomUnitEntity* unit : used) unit->Compile(ACompiler, AByteCode);
+}
+
+// The signature of a native type: the qualified name of its host type when that is of one of
+// the kinds the record stands for; "failed to find rtti type" without a host type.
+std::string NativeSignature(const TZorbelScriptEntity& AEntity, const std::string& AName,
+                            const Rtl::TTypeInfo* AType) {
+  if (AType == nullptr) FailFmt(AEntity, "failed to find rtti type for \"%s\"", AName);
+  switch (AType->Kind()) {
+    case Rtl::tkClass:
+    case Rtl::tkRecord:
+    case Rtl::tkMRecord:
+    case Rtl::tkInterface:
+      return std::string(AType->QualifiedName());
+    default:
+      return {};
+  }
+}
+
+// The signature of a script type: its unit's name, a dot and its name.
+std::string ScriptSignature(const TZorbelScriptCompilerBase& ACompiler, const std::string& AName) {
+  return ACompiler.CurrentUnit()->GetNameStr() + "." + AName;
+}
+
+// Adds the headers of the implemented interfaces; each must have its record by now.
+template <typename TRecord>
+void AddInterfaces(const TZorbelScriptImplementable& AType, TZorbelScriptCompilerBase& ACompiler,
+                   TRecord& ARecord) {
+  for (TZorbelScriptInterface* intf : AType.Interfaces()) {
+    if (!intf->CompiledInPass(ACompiler) || intf->Compiled() == nullptr) {
+      FailFmt(AType, "implemented interface %s in %s was not compiled yet", intf->Name(),
+              AType.Name());
+    }
+    ARecord.AddInterface(*intf->Compiled());
+  }
+}
+
+// How a variable reaches its record: it is registered with the record of its owner.
+PZSVar RegisterVariable(const TZorbelScriptVariable& AVariable,
+                        const TZorbelScriptCompilerBase& ACompiler,
+                        std::unique_ptr<TZSVar> ARecord) {
+  const TZorbelScriptVariableFlags flags = AVariable.Flags();
+  const auto unexpected = [&]() -> PZSVar {
+    FailFmt(AVariable, "unexpected variable type %s", AVariable.Name());
+  };
+  TZorbelScriptEntity* owner = AVariable.Owner();
+  if (dynamic_cast<TZorbelScriptListEntity*>(owner) != nullptr &&
+      dynamic_cast<TZorbelScriptMethod*>(owner->Owner()) != nullptr) {
+    owner = owner->Owner();
+  } else if (dynamic_cast<TZorbelScriptListEntity*>(owner) != nullptr) {
+    FailFmt(AVariable, "unexpected owner of variable %s", AVariable.Name());
+  }
+  if (dynamic_cast<TZorbelScriptCustomClass*>(owner) != nullptr) {
+    if (flags.Contains(vfField)) return ACompiler.CurrentClass()->AddField(std::move(ARecord));
+    if (flags.Contains(vfProperty))
+      return ACompiler.CurrentClass()->AddProperty(std::move(ARecord));
+    return unexpected();
+  }
+  if (dynamic_cast<TZorbelScriptInterface*>(owner) != nullptr) {
+    if (flags.Contains(vfField)) Fail(AVariable, "fields not allowed in interface type");
+    if (flags.Contains(vfProperty)) return ACompiler.CurrentIntf()->AddProperty(std::move(ARecord));
+    return unexpected();
+  }
+  if (dynamic_cast<TZorbelScriptStruct*>(owner) != nullptr) {
+    if (flags.Contains(vfField)) return ACompiler.CurrentStruct()->AddField(std::move(ARecord));
+    if (flags.Contains(vfProperty)) {
+      return ACompiler.CurrentStruct()->AddProperty(std::move(ARecord));
+    }
+    return unexpected();
+  }
+  if (dynamic_cast<TZorbelScriptMethod*>(owner) != nullptr) {
+    PZSFunc function = ACompiler.CurrentFunc();
+    if (flags.Contains(vfParameter)) return function->AddParam(std::move(ARecord));
+    // Locals, local constants and the result.
+    if (flags.Contains(vfLocal) || flags.Contains(vfConstant) ||
+        (flags.Contains(vfVariable) && flags.Contains(vfOutput))) {
+      return function->AddLocal(std::move(ARecord));
+    }
+    return unexpected();
+  }
+  if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(owner) != nullptr) {
+    return static_cast<PZSVar>(ACompiler.CurrentUnit()->AddSymbol(std::move(ARecord)));
+  }
+  FailFmt(AVariable, "unexpected owner of variable %s", AVariable.Name());
+}
+
+// A property's accessors: through a field (kind 0) or a method (kind 1) of the declaring type.
+void CompileAccessors(const TZorbelScriptVariable& AProperty,
+                      const TZorbelScriptCompilerBase& ACompiler, TZSVar& ARecord) {
+  for (const auto& child : AProperty.Entities()) {
+    const auto* accessor = dynamic_cast<const TZorbelScriptReference*>(child.get());
+    if (accessor == nullptr || accessor->Kind() == DefaultRef) continue;
+    TZorbelScriptEntity* source = accessor->Source();
+    if (source == nullptr) Fail(*accessor, "access reference - source not set");
+    TZSAccessor access;
+    if (const auto* variable = dynamic_cast<const TZorbelScriptVariable*>(source)) {
+      if (!variable->CompiledInPass(ACompiler) || variable->Compiled() == nullptr) {
+        Fail(*accessor, "access reference - variable source not compiled yet");
+      }
+      access = {0, variable->Compiled()->Index};
+    } else if (const auto* method = dynamic_cast<const TZorbelScriptMethod*>(source)) {
+      if (!method->CompiledInPass(ACompiler) || method->Compiled() == nullptr) {
+        Fail(*accessor, "access reference - method source not compiled yet");
+      }
+      access = {1, method->Compiled()->Index};
+    } else {
+      Fail(*accessor, "access reference - invalid source type");
+    }
+    (accessor->Kind() == ReadRef ? ARecord.ReadAccess : ARecord.WriteAccess) = access;
+  }
+}
+
+// Evaluates the variable's value expression now and stores the result as its constant.
+void PrecompileValue(const TZorbelScriptVariable& AVariable, TZorbelScriptCompilerBase& ACompiler,
+                     TZSVar& ARecord) {
+  TZorbelScriptEntity* expression = AVariable.Value();
+  if (expression == nullptr) throw Rtl::EAbort("invalid assigned value");
+  try {
+    ARecord.Value = std::make_unique<TZSValue>(ACompiler.EvaluateConstant(*expression));
+  } catch (const Rtl::Exception& error) {
+    Fail(AVariable, "failed to precompile constant value: " + error.Message());
+  }
+}
+
+// The type as the record of a variable names it: a reference type by its own name and its
+// target's identity, kind and value kind.
+void SetVariableType(TZorbelScriptVariable& AVariable, TZSVar& ARecord) {
+  TZorbelScriptType* type = AVariable.Type();
+  auto* reference = dynamic_cast<TZorbelScriptRefType*>(type);
+  if (reference != nullptr && reference->Type() == nullptr) {
+    TZorbelScriptType* found = AVariable.GetType(reference->Name());
+    const bool array = found == nullptr && reference->Name().starts_with("TArray<");
+    if (array) found = AVariable.GetType("TArray");
+    if (found == nullptr) {
+      FailFmt(AVariable,
+              array ? "variable symbolkind for %s not set for array type"
+                    : "variable symbolkind for %s not set",
+              AVariable.Name());
+    }
+    reference->SetType(found);
+  }
+  TZorbelScriptType* target = Resolved(type);
+  ARecord.SetType(target->GUID(), type->Name(), target->SymbolKind(), target->ByteCode());
+}
+
+}  // namespace
+
+// ---- Units -------------------------------------------------------------------------------------
+
+// The program fills the program unit the compiler made; any other unit appends a record after
+// the units it uses. Then every declaration, then every body.
+void TZorbelScriptCustomUnitEntity::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                                  Rtl::TStream* AByteCode) {
+  const PZSProgram program = ACompiler._Program();
+  if (program == nullptr)
+    Fail(*this, "failed to write bytecode - preinitialized program not found");
+  PZSUnit record;
+  if (dynamic_cast<TZorbelScriptProgram*>(this) != nullptr) {
+    record = program->GetProgramUnit();
+    if (record == nullptr)
+      Fail(*this, "failed to write bytecode - preinitialized program not found");
+    record->Symbol.ID = GUID();
+    record->SetName(Name());
+    FCompiled = record;
+    CompileUsedUnits(*this, ACompiler, AByteCode);
+  } else {
+    CompileUsedUnits(*this, ACompiler, AByteCode);
+    record = program->AddUnit(std::make_unique<TZSUnit>(GUID(), Name()));
+    FCompiled = record;
+  }
+  const auto unit = ACompiler.Enter(&TContext::CurrentUnit, record);
+  CompileEntities(ACompiler, AByteCode);
+}
+
+void TZorbelScriptCustomUnitEntity::CompileEntities(TZorbelScriptCompilerBase& ACompiler,
+                                                    Rtl::TStream* AByteCode) {
+  TZorbelScriptNamespace::CompileEntities(ACompiler, AByteCode);
+  for (int i = 0; i < EntityCount(); ++i) {
+    TZorbelScriptEntity* child = Entity(i);
+    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(child)) {
+      method->Compile(ACompiler, AByteCode);
+    } else if (auto* type = dynamic_cast<TZorbelScriptCallable*>(child)) {
+      type->CompileMemberBodies(ACompiler, AByteCode);
+    }
+  }
+}
+
+// ---- Enumerations and sets ---------------------------------------------------------------------
+
+int64_t TZorbelScriptEnum::OrdinalOf(const TZorbelScriptEntity& AValue, int APosition) {
+  if (AValue.EntityCount() > 0) {
+    if (const auto* ordinal = dynamic_cast<const TZorbelScriptValue*>(AValue.Entity(0))) {
+      return ordinal->Value().AsInt64();
+    }
+  }
+  return APosition;
+}
+
+// An enumeration record in the current unit, wherever the enumeration is declared.
+void TZorbelScriptEnum::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream*) {
+  Protocol(ACompiler, *this, "compiling enum");
+  auto* record = static_cast<PZSEnum>(
+      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSEnum>(GUID(), Name())));
+  FCompiled = record;
+  if (EntityCount() == 0) Fail(*this, "missing values in enumeration type");
+  for (int i = 0; i < EntityCount(); ++i) {
+    const auto* value = dynamic_cast<const TZorbelScriptVariable*>(Entity(i));
+    if (value == nullptr) throw Rtl::EInvalidCast();
+    record->AddValue(value->Name(), OrdinalOf(*value, i));
+  }
+}
+
+void TZorbelScriptSet::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream*) {
+  Protocol(ACompiler, *this, "compiling set");
+  auto* record = static_cast<PZSSet>(
+      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSSet>(GUID(), Name())));
+  FCompiled = record;
+  TZorbelScriptType* type = EnumType();
+  if (type == nullptr) Fail(*this, "missing enumeration type in set-type");
+  auto* enumeration = dynamic_cast<TZorbelScriptEnum*>(type);
+  if (enumeration == nullptr) {
+    const auto* reference = dynamic_cast<const TZorbelScriptRefType*>(type);
+    if (reference == nullptr) Fail(*this, "missing enumeration type reference in set-type");
+    enumeration = dynamic_cast<TZorbelScriptEnum*>(Resolved(reference->Type()));
+    if (enumeration == nullptr) Fail(*this, "missing enumeration enum type reference in set-type");
+  }
+  if (!enumeration->CompiledInPass(ACompiler) || enumeration->Compiled() == nullptr) {
+    Fail(*this, "enumeration type not compiled yet");
+  }
+  record->EnumType = enumeration->Compiled()->Header();
+}
+
+// ---- Records, classes, interfaces --------------------------------------------------------------
+
+void TZorbelScriptStruct::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                        Rtl::TStream* AByteCode) {
+  Protocol(ACompiler, *this, "compiling struct");
+  auto* record = static_cast<PZSStruct>(
+      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSStruct>(GUID(), Name())));
+  FCompiled = record;
+  const auto current = ACompiler.Enter(&TContext::CurrentStruct, record);
+  if (const auto* native = dynamic_cast<const TZorbelScriptNativeStruct*>(this)) {
+    record->IsNative = true;
+    record->SetSignature(NativeSignature(*this, Name(), native->TypeInfo()));
+  } else {
+    record->SetSignature(ScriptSignature(ACompiler, Name()));
+  }
+  CompileMembers(ACompiler, AByteCode);
+}
+
+void TZorbelScriptCustomClass::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                             Rtl::TStream* AByteCode) {
+  Protocol(ACompiler, *this, "compiling class");
+  if (FAncestor != nullptr) FAncestor->Compile(ACompiler, AByteCode);
+  const TZSSymbolID ancestor = FAncestor != nullptr && FAncestor->Compiled() != nullptr
+                                   ? FAncestor->Compiled()->Header()
+                                   : TZSSymbolID::Empty();
+  auto* record = static_cast<PZSClass>(
+      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSClass>(GUID(), Name(), ancestor)));
+  FCompiled = record;
+  const auto current = ACompiler.Enter(&TContext::CurrentClass, record);
+  if (const auto* native = dynamic_cast<const TZorbelScriptNativeClass*>(this)) {
+    record->IsNative = true;
+    record->SetSignature(NativeSignature(*this, Name(), native->TypeInfo()));
+  } else {
+    record->SetSignature(ScriptSignature(ACompiler, Name()));
+  }
+  AddInterfaces(*this, ACompiler, *record);
+  CompileMembers(ACompiler, AByteCode);
+}
+
+void TZorbelScriptInterface::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                           Rtl::TStream* AByteCode) {
+  Protocol(ACompiler, *this, "compiling interface");
+  TZSSymbolID ancestor = TZSSymbolID::Empty();
+  TZorbelScriptInterface* ancestorType = nullptr;
+  if (Ancestor() != nullptr) {
+    ancestorType = dynamic_cast<TZorbelScriptInterface*>(Resolved(Ancestor()));
+    if (ancestorType == nullptr) Fail(*this, "ancestor of invalid type - interface type expected");
+    ancestorType->Compile(ACompiler, AByteCode);
+    if (ancestorType->Compiled() != nullptr) ancestor = ancestorType->Compiled()->Header();
+  }
+  auto* record = static_cast<PZSInterface>(
+      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSInterface>(FGUID, Name(), ancestor)));
+  FCompiled = record;
+  const auto current = ACompiler.Enter(&TContext::CurrentIntf, record);
+  if (const auto* native = dynamic_cast<const TZorbelScriptNativeInterface*>(this)) {
+    record->IsNative = true;
+    record->SetSignature(NativeSignature(*this, Name(), native->TypeInfo()));
+  } else {
+    record->SetSignature(ScriptSignature(ACompiler, Name()));
+  }
+  AddInterfaces(*this, ACompiler, *record);
+  CompileMembers(ACompiler, AByteCode);
+}
+
+// ---- Methods -----------------------------------------------------------------------------------
+
+// First visit in a pass: the record with its parameters, result and locals. Second visit: the
+// body.
+void TZorbelScriptMethod::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                        Rtl::TStream* AByteCode) {
+  if (CheckCompilerState(ACompiler)) {
+    if (FBodyState == ACompiler.State()) return;
+    FBodyState = ACompiler.State();
+    if (FCompiled == nullptr) Fail(*this, "error while compiling method - invalid structure");
+    const auto function = ACompiler.Enter(&TContext::CurrentFunc, FCompiled);
+    Protocol(ACompiler, *this, "compiling method source code");
+    FCode->Compile(ACompiler, AByteCode);
+    return;
+  }
+  Protocol(ACompiler, *this, "compiling method");
+  FCompiled = nullptr;
+  auto record = std::make_unique<TZSFunc>(GUID(), Name());
+  record->Flags = FFlags;
+  record->Directives = FDirectives;
+  record->Visibility = FVisibility;
+  PZSFunc function = record.get();
+  TZorbelScriptEntity* owner = Owner();
+  if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(owner) != nullptr) {
+    ACompiler.CurrentUnit()->AddSymbol(std::move(record));
+  } else if (dynamic_cast<TZorbelScriptCustomClass*>(owner) != nullptr) {
+    ACompiler.CurrentClass()->AddMethod(std::move(record));
+  } else if (dynamic_cast<TZorbelScriptStruct*>(owner) != nullptr) {
+    ACompiler.CurrentStruct()->AddMethod(std::move(record));
+  } else if (dynamic_cast<TZorbelScriptInterface*>(owner) != nullptr) {
+    ACompiler.CurrentIntf()->AddMethod(std::move(record));
+  } else {
+    FOwnRecord = std::move(record);
+  }
+  FCompiled = function;
+  const auto current = ACompiler.Enter(&TContext::CurrentFunc, function);
+  if (FParams->EntityCount() > 0) {
+    FParams->CompileEntities(ACompiler, AByteCode);
+    function->RearrangeParams();
+  }
+  if (HasResult()) {
+    TZorbelScriptType* type = ReturnType();
+    function->SetReturn(type->GUID(), type->Name(), type->SymbolKind());
+  }
+  FLocals->CompileEntities(ACompiler, AByteCode);
+}
+
+// ---- Variables ---------------------------------------------------------------------------------
+
+void TZorbelScriptVariable::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream*) {
+  if (Type() == nullptr) FailFmt(*this, "variable type for %s not set", Name());
+  Protocol(ACompiler, *this, "compiling variable/field/property/constant");
+  FCompiled = nullptr;
+  auto record = std::make_unique<TZSVar>(GUID(), Name());
+  record->Flags = FFlags;
+  SetVariableType(*this, *record);
+  if (FFlags.Contains(vfProperty) && EntityCount() > 0) {
+    CompileAccessors(*this, ACompiler, *record);
+  }
+  if (const auto* literal = dynamic_cast<const TZorbelScriptValue*>(Value())) {
+    if (literal->HasValue()) record->Value = std::make_unique<TZSValue>(literal->Value());
+  } else if (Value() != nullptr) {
+    PrecompileValue(*this, ACompiler, *record);
+  }
+  FCompiled = RegisterVariable(*this, ACompiler, std::move(record));
+}
+
+// ---- Members -----------------------------------------------------------------------------------
+
+void TZorbelScriptCallable::CompileMemberBodies(TZorbelScriptCompilerBase& ACompiler,
+                                                Rtl::TStream* AByteCode) {
+  for (std::size_t i = 0; i < FMembers.Count(); ++i) {
+    TZorbelScriptNameEntity* member = (FMembers.begin() + static_cast<std::ptrdiff_t>(i))->Value;
+    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(member))
+      method->Compile(ACompiler, AByteCode);
+  }
+}
+
+}  // namespace Zorbel

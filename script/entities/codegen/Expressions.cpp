@@ -1,0 +1,176 @@
+// Code generation of expressions: literals, set constructors and operator applications. Two
+// operands are pushed right first, so the left one is on top when the operator runs.
+#include <array>
+
+#include "script/entities/codegen/CodeGen.h"
+
+namespace Zorbel {
+
+using namespace CodeGen;
+
+namespace {
+
+// The operators that compute: their operand count and instruction.
+struct TOperatorCode {
+  TZorbelScriptOperator Op;
+  int Operands;
+  TZSByteCode Opcode;
+};
+
+constexpr std::array<TOperatorCode, 22> OperatorCodes{{
+    {opAdd, 2, ZS_BC_ADD},       {opSub, 2, ZS_BC_SUB},     {opMul, 2, ZS_BC_MUL},
+    {opDiv, 2, ZS_BC_DIV},       {opMod, 2, ZS_BC_MOD},     {opPow, 2, ZS_BC_POW},
+    {opLT, 2, ZS_BC_LT},         {opLEQ, 2, ZS_BC_LEQ},     {opGT, 2, ZS_BC_GT},
+    {opGEQ, 2, ZS_BC_GEQ},       {opEQ, 2, ZS_BC_EQ},       {opNEQ, 2, ZS_BC_NEQ},
+    {opAnd, 2, ZS_BC_AND},       {opOr, 2, ZS_BC_OR},       {opXor, 2, ZS_BC_XOR},
+    {opBitAnd, 2, ZS_BC_BITAND}, {opBitOr, 2, ZS_BC_BITOR}, {opBitXor, 2, ZS_BC_BITXOR},
+    {opShl, 2, ZS_BC_SHL},       {opShr, 2, ZS_BC_SHR},     {opInstanceOf, 2, ZS_BC_ISTYPE},
+    {opIn, 2, ZS_BC_IN},
+}};
+
+// The operand count an operator requires; 0 for opUnknown.
+int OperandsOf(TZorbelScriptOperator AOp) {
+  for (const TOperatorCode& code : OperatorCodes) {
+    if (code.Op == AOp) return code.Operands;
+  }
+  switch (AOp) {
+    case opNot:
+    case opInc:
+    case opDec:
+    case opAddressOf:
+      return 1;
+    case opUnknown:
+      return 0;
+    default:
+      return 2;
+  }
+}
+
+// True when the indexed access is what an assignment stores into: walking up through member
+// accesses, the first other operation is an assignment whose target is where the walk came from.
+bool IsAssignmentTarget(TZorbelScriptEntity& AOperation) {
+  TZorbelScriptEntity* below = &AOperation;
+  TZorbelScriptEntity* above = AOperation.Parent();
+  while (AsOperation(above, opDot) != nullptr) {
+    below = above;
+    above = above->Parent();
+  }
+  const TZorbelScriptOperation* assignment = AsOperation(above, opAssign);
+  return assignment != nullptr && assignment->EntityCount() > 0 && assignment->Entity(0) == below;
+}
+
+// A member access of an enumeration value (TColor.Red) is the value alone.
+bool IsEnumerationAccess(const TZorbelScriptOperation& AOperation) {
+  const auto* left = dynamic_cast<const TZorbelScriptReference*>(AOperation.Entity(0));
+  return left != nullptr && dynamic_cast<const TZorbelScriptEnum*>(left->Source()) != nullptr;
+}
+
+void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
+                      TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  if (ACompiler.CurrentBlock() == nullptr) {
+    Fail(AOperation, "failed to write operation bytecode - current block not set");
+  }
+  const TZorbelScriptOperator op = AOperation.Op();
+  const int operands = OperandsOf(op);
+  if (operands == 0) Fail(AOperation, "unknown script operation type");
+  if (AOperation.EntityCount() != operands) {
+    Fail(AOperation,
+         operands == 2
+             ? "failed to write operation bytecode - invalid number of 2-arguments operator"
+             : "failed to write operation bytecode - invalid number of 1-argument operator");
+  }
+  TZSCodeWriter writer = Writer(AByteCode, AOperation);
+  TZorbelScriptEntity& first = *AOperation.Entity(0);
+  const auto compile = [&](TZorbelScriptEntity& AOperand) {
+    AOperand.Compile(ACompiler, AByteCode);
+  };
+  switch (op) {
+    case opAssign:
+      compile(*AOperation.Entity(1));
+      CompileAccess(first, TAccess::Store, ACompiler, AByteCode);
+      return;
+    case opDot:
+      if (!IsEnumerationAccess(AOperation)) compile(first);
+      CompileAccess(*AOperation.Entity(1), AAccess, ACompiler, AByteCode);
+      return;
+    case opStatic:
+    case opInherited:
+      compile(first);
+      compile(*AOperation.Entity(1));
+      return;
+    case opAtIndex: {
+      compile(*AOperation.Entity(1));
+      compile(first);
+      const bool store = AAccess == TAccess::Store ||
+                         (AAccess == TAccess::FromTree && IsAssignmentTarget(AOperation));
+      MarkSource(ACompiler, writer, AOperation);
+      writer.Op(store ? ZS_BC_WRITE_ACC_ARR : ZS_BC_READ_ACC_ARR);
+      return;
+    }
+    case opInc:
+    case opDec:
+      // As x := x + 1: the sum is cast to the variable's kind when it is stored.
+      writer.Push(Rtl::TValue::From(int32_t{1}));
+      CompileAccess(first, TAccess::Read, ACompiler, AByteCode);
+      MarkSource(ACompiler, writer, AOperation);
+      writer.Op(op == opInc ? ZS_BC_ADD : ZS_BC_SUB);
+      CompileAccess(first, TAccess::Store, ACompiler, AByteCode);
+      return;
+    case opNot:
+    case opAddressOf:
+      compile(first);
+      MarkSource(ACompiler, writer, AOperation);
+      writer.Op(op == opNot ? ZS_BC_NOT : ZS_BC_ADDRESSOF);
+      return;
+    default:
+      break;
+  }
+  for (const TOperatorCode& code : OperatorCodes) {
+    if (code.Op != op) continue;
+    compile(*AOperation.Entity(1));
+    compile(first);
+    MarkSource(ACompiler, writer, AOperation);
+    writer.Op(code.Opcode);
+    return;
+  }
+  Fail(AOperation, "unknown script operation type");
+}
+
+}  // namespace
+
+void CodeGen::CompileAccess(TZorbelScriptEntity& AEntity, TAccess AAccess,
+                            TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  if (auto* reference = dynamic_cast<TZorbelScriptReference*>(&AEntity)) {
+    CompileReference(*reference, AAccess, ACompiler, AByteCode);
+  } else if (auto* operation = dynamic_cast<TZorbelScriptOperation*>(&AEntity)) {
+    CompileOperation(*operation, AAccess, ACompiler, AByteCode);
+  } else {
+    AEntity.Compile(ACompiler, AByteCode);
+  }
+}
+
+void TZorbelScriptOperation::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                           Rtl::TStream* AByteCode) {
+  CompileOperation(*this, TAccess::FromTree, ACompiler, AByteCode);
+}
+
+// PUSH and the value.
+void TZorbelScriptValue::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                       Rtl::TStream* AByteCode) {
+  TZSCodeWriter writer = Writer(AByteCode, *this);
+  MarkSource(ACompiler, writer, *this);
+  writer.Push(FValue);
+}
+
+// The elements, then NEWSET with their count.
+void TZorbelScriptSetConstructor::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                                Rtl::TStream* AByteCode) {
+  Protocol(ACompiler, *this, "compiling set constructor");
+  TZSCodeWriter writer = Writer(AByteCode, *this);
+  const int count = EntityCount();
+  CompileEntities(ACompiler, AByteCode);
+  MarkSource(ACompiler, writer, *this);
+  writer.Index(ZS_BC_NEWSET, count);
+}
+
+}  // namespace Zorbel

@@ -1,0 +1,300 @@
+// Code generation of references: reading and writing variables, fields, properties and
+// constants, calling methods and taking their address, naming types.
+#include "script/entities/codegen/CodeGen.h"
+
+namespace Zorbel {
+
+using namespace CodeGen;
+using TContext = TZorbelScriptCompilationContext;
+
+namespace {
+
+// A store target: the first operand of an assignment, directly or as the member of a member
+// access that is.
+bool IsStoreTarget(const TZorbelScriptReference& AReference) {
+  TZorbelScriptEntity* parent = AReference.Parent();
+  const TZorbelScriptEntity* below = &AReference;
+  if (AsOperation(parent, opDot) != nullptr) {
+    below = parent;
+    parent = parent->Parent();
+  }
+  const TZorbelScriptOperation* assignment = AsOperation(parent, opAssign);
+  return assignment != nullptr && assignment->EntityCount() > 0 && assignment->Entity(0) == below;
+}
+
+bool IsStore(const TZorbelScriptReference& AReference, TAccess AAccess) {
+  return AAccess == TAccess::Store || (AAccess == TAccess::FromTree && IsStoreTarget(AReference));
+}
+
+// The unit and type record indexes of the type that owns a member record: a class, record or
+// interface record of a unit.
+std::pair<int32_t, int32_t> OwnerIndexes(const TZorbelScriptEntity& AEntity,
+                                         const TZSVar& ARecord) {
+  const PZSSymbolID owner = ARecord.Owner;
+  if (owner == nullptr ||
+      (owner->Kind() != zsIntf && owner->Kind() != zsStruct && owner->Kind() != zsClass)) {
+    Fail(AEntity, "invalid owner of field");
+  }
+  const PZSSymbolID unit = static_cast<const TZSType*>(owner)->Owner;
+  if (unit == nullptr || unit->Kind() != zsUnit) Fail(AEntity, "invalid unit of typed field");
+  return {unit->Index, owner->Index};
+}
+
+// A field of the object on the stack (below the value when it is stored).
+void WriteField(const TZorbelScriptEntity& AEntity, const TZSVar& ARecord, bool AStore,
+                TZSCodeWriter& AWriter) {
+  const auto [unit, owner] = OwnerIndexes(AEntity, ARecord);
+  AWriter.UnitTypeMember(AStore ? ZS_BC_SET_FIELD : ZS_BC_GET_FIELD, unit, owner, ARecord.Index);
+}
+
+// A script property of the object on the stack, through its accessor: a field directly, a
+// method by a call (the value stored goes after the object: FLIP).
+void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariable& AProperty,
+                         bool AStore, TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
+                         TZSCodeWriter& AWriter) {
+  TZorbelScriptReference* accessor =
+      AStore ? AProperty.GetWriteAccessor() : AProperty.GetReadAccessor();
+  if (accessor == nullptr) {
+    FailFmt(AReference,
+            AStore ? "failed to write-access property %s" : "failed to read-access property %s",
+            AProperty.Name());
+  }
+  if (auto* field = dynamic_cast<TZorbelScriptVariable*>(accessor->Source())) {
+    if (!field->CompiledInPass(ACompiler) || field->Compiled() == nullptr) {
+      Fail(AReference, "failed write bytecode - referenced variable entity not compiled yet");
+    }
+    WriteField(AReference, *field->Compiled(), AStore, AWriter);
+    return;
+  }
+  if (AStore && dynamic_cast<TZorbelScriptMethod*>(accessor->Source()) != nullptr) {
+    AWriter.Op(ZS_BC_FLIP);
+  }
+  CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
+}
+
+void WriteVariable(TZorbelScriptReference& AReference, TZorbelScriptVariable& AVariable,
+                   TAccess AAccess, TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
+                   TZSCodeWriter& AWriter) {
+  TZorbelScriptEntity* owner = AVariable.Owner();
+  if (dynamic_cast<TZorbelScriptEnum*>(owner) != nullptr) {
+    int position = 0;
+    while (position < owner->EntityCount() && owner->Entity(position) != &AVariable) ++position;
+    AWriter.Push(
+        Rtl::TValue::From(static_cast<int32_t>(TZorbelScriptEnum::OrdinalOf(AVariable, position))));
+    return;
+  }
+  if (!AVariable.CompiledInPass(ACompiler) || AVariable.Compiled() == nullptr) {
+    Fail(AReference, "failed write bytecode - referenced variable entity not compiled yet");
+  }
+  const TZSVar& record = *AVariable.Compiled();
+  const TZorbelScriptVariableFlags flags = AVariable.Flags();
+  const bool store = IsStore(AReference, AAccess);
+  const bool memberAccess = AsOperation(AReference.Parent(), opDot) != nullptr;
+  if (flags.Contains(vfField)) {
+    if (!memberAccess)
+      FailFmt(AReference, "missing \"Self.*\" reference for \"%s\"", AVariable.Name());
+    WriteField(AReference, record, store, AWriter);
+  } else if (flags.Contains(vfProperty) && flags.Contains(vfNative)) {
+    const auto [unit, type] = OwnerIndexes(AReference, record);
+    AWriter.UnitTypeMember(store ? ZS_BC_SET_NATIVE_PROPERTY : ZS_BC_GET_NATIVE_PROPERTY, unit,
+                           type, record.Index);
+  } else if (flags.Contains(vfProperty)) {
+    if (!memberAccess)
+      FailFmt(AReference, "missing \"Self.*\" reference for \"%s\"", AVariable.Name());
+    WriteScriptProperty(AReference, AVariable, store, ACompiler, AByteCode, AWriter);
+  } else if (flags.Contains(vfConstant) && record.Owner != nullptr &&
+             record.Owner->Kind() != zsFunc) {
+    // A constant of a routine lives in its frame like a local; others are read from the record.
+    const PZSSymbolID owner = record.Owner;
+    int32_t unit = 0;
+    int32_t type = -1;
+    if (owner->Kind() == zsStruct || owner->Kind() == zsClass) {
+      const PZSSymbolID ownerUnit = static_cast<const TZSType*>(owner)->Owner;
+      if (ownerUnit == nullptr || ownerUnit->Kind() != zsUnit) {
+        Fail(AReference, "invalid unit of typed field");
+      }
+      unit = ownerUnit->Index;
+      type = owner->Index;
+    } else if (owner->Kind() == zsUnit) {
+      unit = owner->Index;
+    } else {
+      Fail(AReference, "invalid owner of constant");
+    }
+    AWriter.UnitTypeMember(ZS_BC_GET_CONST, unit, type, record.Index);
+  } else {
+    AWriter.Index(store ? ZS_BC_SET_STACKVALUE : ZS_BC_GET_STACKVALUE, record.Index);
+  }
+}
+
+// The type a call is made on: the type of what stands left of the member access, else the
+// method's owner.
+TZorbelScriptEntity* ReceiverType(const TZorbelScriptReference& AReference,
+                                  TZorbelScriptMethod& AMethod) {
+  TZorbelScriptOperation* access = AsOperation(AReference.Owner(), opDot);
+  if (access == nullptr || access->EntityCount() == 0) return AMethod.Owner();
+  TZorbelScriptEntity* entity = access->Entity(0);
+  while (auto* operation = dynamic_cast<TZorbelScriptOperation*>(entity)) {
+    if (operation->EntityCount() == 0) break;
+    entity = operation->Entity(operation->EntityCount() - 1);
+  }
+  if (auto* reference = dynamic_cast<TZorbelScriptReference*>(entity)) entity = reference->Source();
+  if (auto* variable = dynamic_cast<TZorbelScriptVariable*>(entity)) entity = variable->Type();
+  if (auto* type = dynamic_cast<TZorbelScriptType*>(entity)) entity = Resolved(type);
+  if (auto* method = dynamic_cast<TZorbelScriptMethod*>(entity))
+    entity = Resolved(method->ReturnType());
+  return entity;
+}
+
+// An address target: the operand of @, directly or through one member access.
+bool IsAddressTarget(const TZorbelScriptReference& AReference) {
+  TZorbelScriptEntity* parent = AReference.Parent();
+  const TZorbelScriptEntity* below = &AReference;
+  if (AsOperation(parent, opDot) != nullptr) {
+    below = parent;
+    parent = parent->Parent();
+  }
+  const TZorbelScriptOperation* address = AsOperation(parent, opAddressOf);
+  return address != nullptr && address->EntityCount() > 0 && address->Entity(0) == below;
+}
+
+// Inside an inherited call: walking up the parents, passing other entities freely and at most
+// one member access, an opInherited is met.
+bool IsInheritedCall(const TZorbelScriptReference& AReference) {
+  bool passedAccess = false;
+  for (TZorbelScriptEntity* entity = AReference.Parent(); entity != nullptr;
+       entity = entity->Parent()) {
+    auto* operation = dynamic_cast<TZorbelScriptOperation*>(entity);
+    if (operation == nullptr) continue;
+    if (operation->Op() == opInherited) return true;
+    if (operation->Op() != opDot || passedAccess) return false;
+    passedAccess = true;
+  }
+  return false;
+}
+
+// The number of values a call pushes for the parameters: its arguments, and the receiver when
+// the call is made on something (a.b(), T.b(), inherited b()).
+int PushedArguments(const TZorbelScriptReference& AReference) {
+  const TZorbelScriptEntity* parent = AReference.Parent();
+  const auto* operation = dynamic_cast<const TZorbelScriptOperation*>(parent);
+  const bool receiver =
+      operation != nullptr &&
+      (operation->Op() == opDot || operation->Op() == opStatic || operation->Op() == opInherited) &&
+      operation->EntityCount() == 2 && operation->Entity(1) == &AReference;
+  return AReference.EntityCount() + (receiver ? 1 : 0);
+}
+
+void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMethod,
+                 TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
+                 TZSCodeWriter& AWriter) {
+  const bool address = IsAddressTarget(AReference);
+  if (!AMethod.CompiledInPass(ACompiler) || AMethod.Compiled() == nullptr) {
+    FailFmt(AReference,
+            "failed to write bytecode - referenced method \"%s\" entity not compiled yet",
+            AMethod.Name());
+  }
+  const PZSFunc function = AMethod.Compiled();
+  if (!address && AReference.Kind() == DefaultRef) {
+    const int given = PushedArguments(AReference);
+    if (given != function->ParamCount()) {
+      FailFmt(AReference, "\"%s\" takes %d argument(s), %d given", AMethod.Name(),
+              function->ParamCount(), given);
+    }
+    const auto called = ACompiler.Enter(&TContext::CurrentFunc, function);
+    const auto autoCast = ACompiler.Enter(&TContext::AutoCastMode, true);
+    AReference.CompileEntities(ACompiler, AByteCode);
+  }
+  MarkSource(ACompiler, AWriter, AReference);
+  TZorbelScriptEntity* receiver = ReceiverType(AReference, AMethod);
+  TZorbelScriptEntity* owner = AMethod.Owner();
+  if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(receiver) != nullptr) {
+    AWriter.KindUnitTypeMember(ZS_BC_GET_METHOD, 0, UnitIndexOf(*owner), -1, function->Index);
+  } else {
+    uint8_t kind = 0;
+    if (dynamic_cast<TZorbelScriptCustomClass*>(receiver) != nullptr) {
+      kind = 1;
+    } else if (dynamic_cast<TZorbelScriptStruct*>(receiver) != nullptr) {
+      kind = 2;
+    } else if (dynamic_cast<TZorbelScriptInterface*>(receiver) != nullptr) {
+      kind = 3;
+    } else {
+      Fail(AReference, "failed write bytecode - function entity owner not valid");
+    }
+    const int32_t unit = UnitIndexOf(*owner);
+    if (unit < 0) Fail(AReference, "failed write bytecode - cannot find unit of function");
+    const auto* ownerType = dynamic_cast<const TZorbelScriptType*>(owner);
+    const PZSSymbolID ownerRecord = ownerType != nullptr ? CompiledRecord(*ownerType) : nullptr;
+    if (ownerRecord == nullptr)
+      Fail(AReference, "failed write bytecode - function entity owner not valid");
+    AWriter.KindUnitTypeMember(ZS_BC_GET_METHOD, kind, unit, ownerRecord->Index, function->Index);
+  }
+  if (address) return;
+  AWriter.Op(ZS_BC_CALL);
+  // inherited Create in a constructor: what it delivers becomes Self.
+  const PZSFunc current = ACompiler.CurrentFunc();
+  if (function->Flags.Contains(mfConstruct) && current != nullptr &&
+      current->Flags.Contains(mfConstruct) && IsInheritedCall(AReference)) {
+    if (const PZSVar self = current->GetThis()) AWriter.Index(ZS_BC_SET_STACKVALUE, self->Index);
+  }
+}
+
+void WriteType(TZorbelScriptReference& AReference, TZorbelScriptType& AType,
+               const TZorbelScriptCompilerBase& ACompiler, TZSCodeWriter& AWriter) {
+  const bool isInterface = dynamic_cast<TZorbelScriptInterface*>(&AType) != nullptr;
+  const char* notCompiled = nullptr;
+  if (dynamic_cast<TZorbelScriptCustomClass*>(&AType) != nullptr) {
+    notCompiled = "failed write bytecode - referenced class entity not compiled yet";
+  } else if (isInterface) {
+    notCompiled = "failed write bytecode - referenced interface entity not compiled yet";
+  } else if (dynamic_cast<TZorbelScriptStruct*>(&AType) != nullptr) {
+    notCompiled = "failed write bytecode - referenced struct entity not compiled yet";
+  } else if (dynamic_cast<TZorbelScriptEnum*>(&AType) != nullptr) {
+    notCompiled = "failed write bytecode - referenced enum entity not compiled yet";
+  } else {
+    Fail(AReference, "failed write bytecode - reference source entity type not supported");
+  }
+  const PZSSymbolID record = AType.CompiledInPass(ACompiler) ? CompiledRecord(AType) : nullptr;
+  if (record == nullptr) Fail(AReference, notCompiled);
+  const int32_t unit = AType.Owner() != nullptr ? UnitIndexOf(*AType.Owner()) : -1;
+  if (unit < 0) {
+    Fail(AReference, isInterface ? "failed write bytecode - cannot find unit of interface"
+                                 : "failed write bytecode - cannot find unit of class");
+  }
+  AWriter.UnitType(ZS_BC_GET_TYPE, unit, record->Index);
+}
+
+}  // namespace
+
+void CodeGen::CompileReference(TZorbelScriptReference& AReference, TAccess AAccess,
+                               TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  TZSCodeWriter writer = Writer(AByteCode, AReference);
+  TZorbelScriptEntity* source = AReference.Source();
+  if (source == nullptr) {
+    if (AReference.EntityCount() == 0) {
+      Fail(AReference, "failed write bytecode - referenced source entity not set");
+    }
+    AReference.CompileEntities(ACompiler, AByteCode);
+    return;
+  }
+  if (auto* variable = dynamic_cast<TZorbelScriptVariable*>(source)) {
+    MarkSource(ACompiler, writer, AReference);
+    WriteVariable(AReference, *variable, AAccess, ACompiler, AByteCode, writer);
+  } else if (auto* method = dynamic_cast<TZorbelScriptMethod*>(source)) {
+    WriteMethod(AReference, *method, ACompiler, AByteCode, writer);
+  } else if (auto* type = dynamic_cast<TZorbelScriptType*>(
+                 Resolved(dynamic_cast<TZorbelScriptType*>(source)))) {
+    MarkSource(ACompiler, writer, AReference);
+    WriteType(AReference, *type, ACompiler, writer);
+  } else if (dynamic_cast<TZorbelScriptValuable*>(source) != nullptr) {
+    Fail(AReference, "failed write bytecode - valuable type not supported");
+  } else {
+    Fail(AReference, "failed write bytecode - reference source entity type not supported");
+  }
+}
+
+void TZorbelScriptReference::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
+                                           Rtl::TStream* AByteCode) {
+  CompileReference(*this, TAccess::FromTree, ACompiler, AByteCode);
+}
+
+}  // namespace Zorbel
