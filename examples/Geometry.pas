@@ -35,6 +35,7 @@ implementation
 
 constructor TShape.Create(AName: String);
 begin
+  inherited Create;
   FName := AName;
 end;
 

@@ -39,6 +39,14 @@ int32_t UnitIndexOf(const TZorbelScriptEntity& AEntity) {
   return unit != nullptr && unit->Compiled() != nullptr ? unit->Compiled()->Index : -1;
 }
 
+TZorbelScriptMethod* EnclosingMethod(const TZorbelScriptEntity& AEntity) {
+  for (TZorbelScriptEntity* entity = AEntity.Owner(); entity != nullptr; entity = entity->Owner()) {
+    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(entity)) return method;
+    if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(entity) != nullptr) return nullptr;
+  }
+  return nullptr;
+}
+
 PZSSymbolID CompiledRecord(const TZorbelScriptType& AType) {
   if (const auto* cls = dynamic_cast<const TZorbelScriptCustomClass*>(&AType))
     return cls->Compiled();

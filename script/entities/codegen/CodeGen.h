@@ -43,6 +43,9 @@ TZorbelScriptOperation* AsOperation(TZorbelScriptEntity* AEntity, TZorbelScriptO
 // The record index of the unit that contains AEntity; -1 when it has none compiled.
 int32_t UnitIndexOf(const TZorbelScriptEntity& AEntity);
 
+// The method whose body holds AEntity, or none at unit level.
+TZorbelScriptMethod* EnclosingMethod(const TZorbelScriptEntity& AEntity);
+
 // The compiled record of a type (class, record, interface, enumeration, set), or none.
 PZSSymbolID CompiledRecord(const TZorbelScriptType& AType);
 

@@ -26,6 +26,45 @@ bool IsStore(const TZorbelScriptReference& AReference, TAccess AAccess) {
   return AAccess == TAccess::Store || (AAccess == TAccess::FromTree && IsStoreTarget(AReference));
 }
 
+// True when the reference names a member of what stands left of it: a.b, T.b, and the call
+// after `inherited`, whose receiver is the ancestor (the statement around the call is passed).
+bool HasReceiver(const TZorbelScriptReference& AReference) {
+  const TZorbelScriptEntity* below = &AReference;
+  TZorbelScriptEntity* parent = AReference.Parent();
+  while (dynamic_cast<TZorbelScriptStatement*>(parent) != nullptr) {
+    below = parent;
+    parent = parent->Parent();
+  }
+  const auto* operation = dynamic_cast<const TZorbelScriptOperation*>(parent);
+  return operation != nullptr &&
+         (operation->Op() == opDot || operation->Op() == opStatic ||
+          operation->Op() == opInherited) &&
+         operation->EntityCount() == 2 && operation->Entity(1) == below;
+}
+
+// The arguments of a call: the children of its argument list.
+int ArgumentCount(const TZorbelScriptReference& AReference) {
+  int count = 0;
+  for (const auto& child : AReference.Entities()) {
+    const auto* list = dynamic_cast<const TZorbelScriptListEntity*>(child.get());
+    count += list != nullptr ? list->EntityCount() : 1;
+  }
+  return count;
+}
+
+// A member named inside a method without an object (FCount, Area) is one of the method's own
+// object: its "self" parameter is pushed as the object.
+void PushImplicitSelf(const TZorbelScriptReference& AReference, const std::string& AName,
+                      const TZorbelScriptCompilerBase& ACompiler, TZSCodeWriter& AWriter) {
+  const TZorbelScriptMethod* method = EnclosingMethod(AReference);
+  const PZSVar self =
+      method != nullptr && method->CompiledInPass(ACompiler) && method->Compiled() != nullptr
+          ? method->Compiled()->GetThis()
+          : nullptr;
+  if (self == nullptr) FailFmt(AReference, "missing \"Self.*\" reference for \"%s\"", AName);
+  AWriter.Index(ZS_BC_GET_STACKVALUE, self->Index);
+}
+
 // The unit and type record indexes of the type that owns a member record: a class, record or
 // interface record of a unit.
 std::pair<int32_t, int32_t> OwnerIndexes(const TZorbelScriptEntity& AEntity,
@@ -89,18 +128,17 @@ void WriteVariable(TZorbelScriptReference& AReference, TZorbelScriptVariable& AV
   const TZSVar& record = *AVariable.Compiled();
   const TZorbelScriptVariableFlags flags = AVariable.Flags();
   const bool store = IsStore(AReference, AAccess);
-  const bool memberAccess = AsOperation(AReference.Parent(), opDot) != nullptr;
+  const bool member = flags.Contains(vfField) || flags.Contains(vfProperty);
+  if (member && !HasReceiver(AReference)) {
+    PushImplicitSelf(AReference, AVariable.Name(), ACompiler, AWriter);
+  }
   if (flags.Contains(vfField)) {
-    if (!memberAccess)
-      FailFmt(AReference, "missing \"Self.*\" reference for \"%s\"", AVariable.Name());
     WriteField(AReference, record, store, AWriter);
   } else if (flags.Contains(vfProperty) && flags.Contains(vfNative)) {
     const auto [unit, type] = OwnerIndexes(AReference, record);
     AWriter.UnitTypeMember(store ? ZS_BC_SET_NATIVE_PROPERTY : ZS_BC_GET_NATIVE_PROPERTY, unit,
                            type, record.Index);
   } else if (flags.Contains(vfProperty)) {
-    if (!memberAccess)
-      FailFmt(AReference, "missing \"Self.*\" reference for \"%s\"", AVariable.Name());
     WriteScriptProperty(AReference, AVariable, store, ACompiler, AByteCode, AWriter);
   } else if (flags.Contains(vfConstant) && record.Owner != nullptr &&
              record.Owner->Kind() != zsFunc) {
@@ -172,18 +210,6 @@ bool IsInheritedCall(const TZorbelScriptReference& AReference) {
   return false;
 }
 
-// The number of values a call pushes for the parameters: its arguments, and the receiver when
-// the call is made on something (a.b(), T.b(), inherited b()).
-int PushedArguments(const TZorbelScriptReference& AReference) {
-  const TZorbelScriptEntity* parent = AReference.Parent();
-  const auto* operation = dynamic_cast<const TZorbelScriptOperation*>(parent);
-  const bool receiver =
-      operation != nullptr &&
-      (operation->Op() == opDot || operation->Op() == opStatic || operation->Op() == opInherited) &&
-      operation->EntityCount() == 2 && operation->Entity(1) == &AReference;
-  return AReference.EntityCount() + (receiver ? 1 : 0);
-}
-
 void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMethod,
                  TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                  TZSCodeWriter& AWriter) {
@@ -195,10 +221,19 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
   }
   const PZSFunc function = AMethod.Compiled();
   if (!address && AReference.Kind() == DefaultRef) {
-    const int given = PushedArguments(AReference);
-    if (given != function->ParamCount()) {
-      FailFmt(AReference, "\"%s\" takes %d argument(s), %d given", AMethod.Name(),
-              function->ParamCount(), given);
+    // A method of the caller's own object named without one gets the caller's Self.
+    const bool receiver = HasReceiver(AReference);
+    const bool implicitSelf = !receiver && function->GetThis() != nullptr;
+    if (implicitSelf) PushImplicitSelf(AReference, AMethod.Name(), ACompiler, AWriter);
+    // The receiver fills the first parameter (self, or the ignored leading pointer of a host's
+    // static routine), except for the host's methods, which take it apart from the parameters.
+    const bool separateReceiver =
+        function->Flags.Contains(mfNative) && !function->Flags.Contains(mfStatic);
+    const int pushed = receiver || implicitSelf ? 1 : 0;
+    const int expected = function->ParamCount() + (separateReceiver ? 1 : 0) - pushed;
+    const int given = ArgumentCount(AReference);
+    if (given != expected) {
+      FailFmt(AReference, "\"%s\" takes %d argument(s), %d given", AMethod.Name(), expected, given);
     }
     const auto called = ACompiler.Enter(&TContext::CurrentFunc, function);
     const auto autoCast = ACompiler.Enter(&TContext::AutoCastMode, true);

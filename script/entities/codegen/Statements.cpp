@@ -10,15 +10,6 @@ using TContext = TZorbelScriptCompilationContext;
 
 namespace {
 
-// The method whose body holds AEntity, or none at unit level.
-TZorbelScriptMethod* EnclosingMethod(const TZorbelScriptEntity& AEntity) {
-  for (TZorbelScriptEntity* entity = AEntity.Owner(); entity != nullptr; entity = entity->Owner()) {
-    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(entity)) return method;
-    if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(entity) != nullptr) return nullptr;
-  }
-  return nullptr;
-}
-
 // Leaves what a routine delivers on the stack: a function its "result" local, a constructor its
 // "self" parameter. Nothing for a procedure.
 void PushDelivered(const TZorbelScriptEntity& AEntity, const TZorbelScriptMethod& AMethod,
