@@ -7,12 +7,26 @@
 
 #include <CLI/CLI.hpp>
 
+#include "rtl/Exceptions.h"
+
 namespace Zorbel::Cli {
 
 // Exit statuses of the runner.
 inline constexpr int ExitSuccess = 0;
 inline constexpr int ExitScriptError = 1;  // the error's message went to standard error
 inline constexpr int ExitUsageError = 2;
+
+// An error reported as one line (its message, line breaks turned into blanks) followed by
+// further lines as they are (a script's call chain).
+class ERunnerError : public Rtl::Exception {
+ public:
+  ERunnerError(std::string AMessage, std::vector<std::string> ADetails)
+      : Rtl::Exception(std::move(AMessage)), FDetails(std::move(ADetails)) {}
+  const std::vector<std::string>& Details() const { return FDetails; }
+
+ private:
+  std::vector<std::string> FDetails;
+};
 
 // Declares the options of a subcommand and returns the action that runs it after parsing.
 // The action returns the exit status; errors of the engine propagate as exceptions.

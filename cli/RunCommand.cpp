@@ -5,6 +5,7 @@
 #include "cli/Commands.h"
 #include "cli/ConsoleIO.h"
 #include "cli/ScriptLoading.h"
+#include "cli/ScriptPlaces.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 
@@ -12,16 +13,31 @@ namespace Zorbel::Cli {
 namespace {
 
 CommandAction SetupRun(CLI::App& command) {
-  auto options = std::make_shared<TLoadOptions>();
-  options->AddTo(command);
+  struct TOptions {
+    TLoadOptions Load;
+    bool Trace = false;
+  };
+  auto options = std::make_shared<TOptions>();
+  options->Load.AddTo(command);
+  command.add_flag("--trace", options->Trace,
+                   "After a run-time error, list the script routines that led to it");
   return [options] {
-    const auto loaded = LoadScript(*options);
-    TZorbelScriptCompiler compiler(loaded->Parser.get());
+    const auto script = LoadScript(options->Load);
+    TZorbelScriptCompiler compiler(script->Parser.get());
     compiler.SetOutputFileName({});  // running leaves no image behind
-    compiler.Execute();
+    try {
+      compiler.Execute();
+    } catch (const EZorbelScriptCompilerException& error) {
+      RaiseLocated(*script, error);
+    }
     const TConsoleIOScope console;
     TZorbelScriptExecutor executor(&compiler);
-    executor.Run(compiler.ByteCode());
+    executor.SetSourceMap(&compiler.SourceMap());
+    try {
+      executor.Run(compiler.ByteCode());
+    } catch (const EZorbelScriptExecutionError& error) {
+      RaiseLocated(script.get(), options->Load.FileName, error, options->Trace);
+    }
     return ExitSuccess;
   };
 }

@@ -54,6 +54,10 @@ int Main(int argc, char** argv) {
   }
   try {
     return action();
+  } catch (const ERunnerError& e) {
+    ReportError(e.Message());
+    for (const std::string& line : e.Details()) std::fprintf(stderr, "%s\n", line.c_str());
+    return ExitScriptError;
   } catch (const Rtl::Exception& e) {
     return ReportError(e.Message());
   } catch (const std::exception& e) {

@@ -268,6 +268,13 @@ void TParserDelphi::HaltStatement() {
   Top().AddEntity(NewOwned<TZorbelScriptHalt>());
 }
 
+void TParserDelphi::FinalizationSection() {
+  // Its statements run after the program's main block: they are kept apart from the unit's
+  // initialization statements.
+  Around(AddAndPush<TZorbelScriptFinalization>(),
+         [this] { TqpSimplePasPar::FinalizationSection(); }, true);
+}
+
 void TParserDelphi::WithStatement() { Fail("with-statement not supported in ZorbelScript"); }
 
 }  // namespace Zorbel

@@ -190,6 +190,7 @@ class TParserDelphi : public TqpSimplePasPar {
   void InheritedStatement() override;
   void ExitStatement() override;
   void HaltStatement() override;
+  void FinalizationSection() override;
   void WithStatement() override;
 
   // --- Expressions ---

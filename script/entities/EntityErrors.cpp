@@ -30,6 +30,8 @@ EZorbelScriptParserException::EZorbelScriptParserException(const TZorbelScriptPa
 
 EZorbelScriptCompilerException::EZorbelScriptCompilerException(const TZorbelScriptEntity* AEntity,
                                                                std::string_view AMessage)
-    : Rtl::Exception(CompilerMessage(AEntity, AMessage)) {}
+    : Rtl::Exception(CompilerMessage(AEntity, AMessage)),
+      FUnitName(AEntity != nullptr ? AEntity->SourceFile() : std::string()),
+      FPosition(AEntity != nullptr ? AEntity->CodePos() : TTokenPoint{}) {}
 
 }  // namespace Zorbel

@@ -7,6 +7,7 @@
 
 #include "rtl/Exceptions.h"
 #include "rtl/Format.h"
+#include "script/lexer/Zorbel.Script.Lexer.h"
 
 namespace Zorbel {
 
@@ -39,6 +40,14 @@ class EZorbelScriptCompilerException : public Rtl::Exception {
                                                   std::string_view AMessage, const Args&... AArgs) {
     return EZorbelScriptCompilerException(AEntity, Rtl::Format(AMessage, AArgs...));
   }
+
+  // The place the message quotes: the unit's lower-cased name and the position in its text.
+  const std::string& UnitName() const { return FUnitName; }
+  TTokenPoint Position() const { return FPosition; }
+
+ private:
+  std::string FUnitName;
+  TTokenPoint FPosition;
 };
 
 }  // namespace Zorbel

@@ -43,8 +43,29 @@ TZorbelScriptExecutor::~TZorbelScriptExecutor() = default;
 
 void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
   const auto* error = dynamic_cast<const Rtl::Exception*>(&AError);
-  throw EZorbelScriptExecutionError("execution error: " +
-                                    (error != nullptr ? error->Message() : AError.what()));
+  std::vector<TZSTraceFrame> trace = std::move(FErrorFrames);
+  FErrorFrames.clear();
+  throw EZorbelScriptExecutionError(
+      "execution error: " + (error != nullptr ? error->Message() : AError.what()),
+      std::move(trace));
+}
+
+void TZorbelScriptExecutor::NoteErrorFrame(const TZorbelScriptContext& AContext,
+                                           uint32_t APosition) {
+  TZSTraceFrame frame;
+  std::optional<TZSBlockKey> key;
+  if (AContext._Function != nullptr && AContext._Function->Code.get() == AContext._Block) {
+    frame.Routine = AContext._Function->GetNameStr();
+    key = TZSBlockKey{AContext._Function->Symbol.ID, TZSBlockPart::Code};
+  } else if (AContext._Unit != nullptr && AContext._Block != nullptr) {
+    if (AContext._Block == AContext._Unit->Init.get()) {
+      key = TZSBlockKey{AContext._Unit->Symbol.ID, TZSBlockPart::Init};
+    } else if (AContext._Block == AContext._Unit->Finalize.get()) {
+      key = TZSBlockKey{AContext._Unit->Symbol.ID, TZSBlockPart::Finalize};
+    }
+  }
+  if (FSourceMap != nullptr && key) frame.Place = FSourceMap->Find(*key, APosition);
+  FErrorFrames.push_back(std::move(frame));
 }
 
 void TZorbelScriptExecutor::CheckProgramStructure() const {
@@ -64,6 +85,7 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   TZSStackLockGuard lock(FStackLock);
   FHalted = false;
   FTerminateRequested = false;
+  FErrorFrames.clear();
   FContext = TZorbelScriptContext::Create(this, nullptr);
   auto release = [this] {
     FContext._Program = nullptr;
@@ -81,14 +103,36 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
     FUnit = FPrg->GetProgramUnit();
     CheckProgramStructure();
     FContext._Program = FPrg.get();
-    FContext._Unit = FUnit;
-    FContext._Block = FUnit->Init.get();
-    RunBlock(FContext, *FUnit->Init);
+    RunUnits();
   } catch (const std::exception& error) {
     if (!AKeepAlive) release();
     RaiseExecutionError(error);
   }
   if (!AKeepAlive) release();
+}
+
+void TZorbelScriptExecutor::RunSection(TZSUnit& AUnit, TZSCode& ABlock) {
+  FContext._Unit = &AUnit;
+  FContext._Block = &ABlock;
+  RunBlock(FContext, ABlock);
+}
+
+void TZorbelScriptExecutor::RunUnits() {
+  // The units before the program: each image unit's initialization in image order (used units
+  // come before their users), then the main block; the finalizations in reverse order, also
+  // after a halt.
+  const auto& units = FPrg->Units;
+  for (std::size_t i = 1; i < units.size() && !FHalted; ++i) {
+    if (units[i]->Init && !units[i]->Init->Bytes().empty()) RunSection(*units[i], *units[i]->Init);
+  }
+  if (!FHalted) RunSection(*FUnit, *FUnit->Init);
+  const bool halted = FHalted;
+  for (std::size_t i = units.size(); i-- > 0;) {
+    if (!units[i]->Finalize || units[i]->Finalize->Bytes().empty()) continue;
+    FHalted = false;
+    RunSection(*units[i], *units[i]->Finalize);
+  }
+  FHalted = FHalted || halted;
 }
 
 Rtl::TValue TZorbelScriptExecutor::Eval(Rtl::TStream& AByteCode) {
@@ -168,8 +212,19 @@ void TZorbelScriptExecutor::RunPrepared(TZorbelScriptContext& AContext,
       break;
     } catch (const Rtl::Exception&) {
       // `index` still names the instruction that failed.
-      if (!run.Protecting()) throw;
-      index = run.HandleError(index, std::current_exception());
+      const uint32_t position = instructions[index].Position;
+      if (!run.Protecting()) {
+        NoteErrorFrame(AContext, position);
+        throw;
+      }
+      try {
+        index = run.HandleError(index, std::current_exception());
+      } catch (...) {
+        NoteErrorFrame(AContext, position);
+        throw;
+      }
+      // A protected block took the error: the blocks it left are no longer on its way.
+      FErrorFrames.clear();
     }
   }
   FReturned = false;

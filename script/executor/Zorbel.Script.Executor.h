@@ -100,8 +100,9 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   TZorbelScriptExecutor(const TZorbelScriptExecutor&) = delete;
   TZorbelScriptExecutor& operator=(const TZorbelScriptExecutor&) = delete;
 
-  // Reads the image from the start of AByteCode's bytes and runs the program unit's
-  // initialization block. With AKeepAlive the program stays for Call.
+  // Reads the image from the start of AByteCode's bytes and runs the initialization blocks of the
+  // units (in image order), the program unit's (the main block), then the finalization blocks
+  // (in reverse order). With AKeepAlive the program stays for Call.
   virtual void Run(Rtl::TStream& AByteCode, bool AKeepAlive = false);
   // Runs bare instruction bytes (no image) and returns the value left on top of the stack.
   virtual Rtl::TValue Eval(Rtl::TStream& AByteCode);
@@ -148,6 +149,10 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   PZSProgram Program() const { return FPrg.get(); }
   PZSUnit ProgramUnit() const { return FUnit; }
 
+  // Where the instructions of the program come from (the compiler's map); with it, an error
+  // that ends a run tells the place of the failing instruction and of the calls that led there.
+  void SetSourceMap(const TZSSourceMap* AMap) { FSourceMap = AMap; }
+
   // A JSON object with one member per public property.
   std::string ToJSON() const;
 
@@ -175,11 +180,16 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // The constructor step of a script call: the object a constructor delivers gets its class and
   // this executor, and a script object is kept alive by this executor from then on.
   void AdoptConstructed(const TZSFunc& AConstructor, const Rtl::TValue& AValue);
+  // Runs the initialization sections of the units, the main block and the finalization sections.
+  void RunUnits();
+  void RunSection(TZSUnit& AUnit, TZSCode& ABlock);
   // The block prepared for running, made on first use and kept with the block.
   const TZSPreparedCode& Prepare(TZSCode& ABlock);
   void RunPrepared(TZorbelScriptContext& AContext, const TZSPreparedCode& ACode);
-  // Replaces any error by "execution error: " + its message.
-  [[noreturn]] static void RaiseExecutionError(const std::exception& AError);
+  // Replaces any error by "execution error: " + its message, with the places the error passed.
+  [[noreturn]] void RaiseExecutionError(const std::exception& AError);
+  // Notes that an error leaves the block the frame runs at the instruction at APosition.
+  void NoteErrorFrame(const TZorbelScriptContext& AContext, uint32_t APosition);
   void CheckProgramStructure() const;
 
   Rtl::TObject* FCompiler;
@@ -201,6 +211,9 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // The script objects script constructors made; released before the program (declared after
   // it) so that no object outlives the executor it calls back.
   std::vector<Rtl::TInterfacePtr<TZorbelScriptObject>> FObjects;
+  const TZSSourceMap* FSourceMap = nullptr;
+  // The blocks an error has left so far, innermost first.
+  std::vector<TZSTraceFrame> FErrorFrames;
 };
 
 }  // namespace Zorbel

@@ -33,8 +33,18 @@ TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::AddUnitEntity(
     std::unique_ptr<TZorbelScriptCustomUnitEntity> AUnit) {
   TZorbelScriptCustomUnitEntity* unit = TZorbelScriptParser::AddUnitEntity(std::move(AUnit));
   // The first unit a builder registers is the one it reads.
-  if (!FCastelias.empty() && FCastelias.back().Unit == nullptr) FCastelias.back().Unit = unit;
+  if (!FCastelias.empty() && FCastelias.back().Unit == nullptr) {
+    FCastelias.back().Unit = unit;
+    FUnitSources.emplace_back(unit, FCastelias.back().SourceName);
+  }
   return unit;
+}
+
+std::string TZorbelScriptParserDelphi::SourceOf(std::string_view AUnitName) const {
+  for (const auto& [unit, source] : FUnitSources) {
+    if (Rtl::SameText(unit->Name(), AUnitName)) return source;
+  }
+  return {};
 }
 
 TZorbelScriptUnit* TZorbelScriptParserDelphi::LoadUnitFromStream(Rtl::TStream& AStream,

@@ -56,6 +56,9 @@ class TZorbelScriptParserDelphi : public TZorbelScriptParser {
 
   // Where the last failed load stood when the error was raised, in the innermost source.
   const TZorbelScriptSourcePosition& ErrorPosition() const { return FErrorPosition; }
+  // The source (file name, or the name given with the stream) a unit was read from, found by
+  // the unit's name in any letter case; empty for units of the host.
+  std::string SourceOf(std::string_view AUnitName) const;
 
  private:
   // A builder on the stack, the source it reads and the unit or program it registered.
@@ -70,6 +73,7 @@ class TZorbelScriptParserDelphi : public TZorbelScriptParser {
   TZorbelScriptUnit* RunBuilder(TParserDelphi& ABuilder, std::string_view AText);
 
   std::vector<TRunningBuilder> FCastelias;
+  std::vector<std::pair<const TZorbelScriptCustomUnitEntity*, std::string>> FUnitSources;
   TZorbelScriptSourcePosition FErrorPosition;
   // Set when the innermost load has recorded ErrorPosition, so the outer ones keep it.
   bool FErrorRecorded = false;
