@@ -29,6 +29,10 @@ struct TLoadedScript {
   TZorbelScriptUnit* Unit = nullptr;
 };
 
+// Describes the script libraries every engine registers (TMath, TOS) to the host's type
+// registry, so that images that use them find them.
+void BindLibraries();
+
 // Reads the file and every unit it uses. An error is raised again as
 // "FILE:LINE:COL: MESSAGE" for the source it happened in ("FILE: MESSAGE" when no source was
 // being read), the message unchanged.

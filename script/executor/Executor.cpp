@@ -35,6 +35,8 @@ const TZSHandlerTable& StandardHandlers() {
 
 TZorbelScriptExecutor::TZorbelScriptExecutor(Rtl::TObject* ACompiler)
     : FCompiler(ACompiler), FByteCodes(StandardHandlers()) {
+  // Native calls of images find the helper records and System routines by their host names.
+  RegisterScriptTypes();
   Stack.Reserve(FMaxStackSize);
   FContext = TZorbelScriptContext::Create(this, nullptr);
 }

@@ -1,0 +1,44 @@
+// zorbel exec: runs a bytecode image file.
+#include <memory>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/ConsoleIO.h"
+#include "cli/ScriptLoading.h"
+#include "cli/ScriptPlaces.h"
+#include "rtl/Streams.h"
+#include "script/bytecode/ImageChecks.h"
+#include "script/executor/Zorbel.Script.Executor.h"
+
+namespace Zorbel::Cli {
+namespace {
+
+CommandAction SetupExec(CLI::App& command) {
+  auto file = std::make_shared<std::string>();
+  command.add_option("IMAGE", *file, "Bytecode image file (made by zorbel compile)")->required();
+  return [file] {
+    Rtl::TMemoryStream image;
+    image.LoadFromFile(*file);
+    // Addresses in an image belong to the process that compiled it: here they point nowhere.
+    image.SetPosition(0);
+    if (const auto address = FindProcessAddress(*TZSProgram::Read(image))) {
+      throw Rtl::Exception("the image holds an address of the process that compiled it (" +
+                           *address + ") and cannot run in another process");
+    }
+    BindLibraries();
+    const TConsoleIOScope console;
+    TZorbelScriptExecutor executor;
+    try {
+      executor.Run(image);
+    } catch (const EZorbelScriptExecutionError& error) {
+      RaiseLocated(nullptr, *file, error, false);
+    }
+    return ExitSuccess;
+  };
+}
+
+}  // namespace
+
+ZORBEL_CLI_COMMAND("exec", "Run a bytecode image", SetupExec);
+
+}  // namespace Zorbel::Cli
