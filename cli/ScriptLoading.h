@@ -3,11 +3,10 @@
 // compile and run scripts share it: the options that say where units are found and which
 // symbols are defined, the script libraries every engine registers, and errors reported with
 // the place where editors look for them.
+#include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 

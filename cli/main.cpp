@@ -31,8 +31,9 @@ int Main(int argc, char** argv) {
   app.require_subcommand(0, 1);
 
   auto commands = RegisteredCommands();
-  std::sort(commands.begin(), commands.end(),
-            [](const CommandInfo& a, const CommandInfo& b) { return std::string(a.Name) < b.Name; });
+  std::sort(commands.begin(), commands.end(), [](const CommandInfo& a, const CommandInfo& b) {
+    return std::string(a.Name) < b.Name;
+  });
   CommandAction action;
   for (const CommandInfo& info : commands) {
     CLI::App* command = app.add_subcommand(info.Name, info.Description);

@@ -30,7 +30,6 @@ void TParserDelphi::ConstantDeclaration() {
   auto* constant = AddAndPush<TZorbelScriptVariable>();
   constant->SetFlags({vfConstant});
   TqpSimplePasPar::ConstantDeclaration();
-  // Only the typed form attaches its value; "const X = 1" is refused here.
   if (constant->EntityCount() == 0) Fail("missing value for constant");
   constant->SetValue(constant->Entity(0));
   CheckStackTop(constant);
@@ -45,6 +44,14 @@ void TParserDelphi::ConstantName() {
 void TParserDelphi::ConstantColon() {
   auto& constant = TopAs<TZorbelScriptVariable>();
   TqpSimplePasPar::ConstantColon();
+  Attach(constant, Pop());
+}
+
+// An untyped constant (const Limit = 5): the value is attached the same way; the constant takes
+// its type from the value when it is compiled.
+void TParserDelphi::ConstantEqual() {
+  auto& constant = TopAs<TZorbelScriptVariable>();
+  TqpSimplePasPar::ConstantEqual();
   Attach(constant, Pop());
 }
 

@@ -271,8 +271,9 @@ void TParserDelphi::HaltStatement() {
 void TParserDelphi::FinalizationSection() {
   // Its statements run after the program's main block: they are kept apart from the unit's
   // initialization statements.
-  Around(AddAndPush<TZorbelScriptFinalization>(),
-         [this] { TqpSimplePasPar::FinalizationSection(); }, true);
+  Around(
+      AddAndPush<TZorbelScriptFinalization>(), [this] { TqpSimplePasPar::FinalizationSection(); },
+      true);
 }
 
 void TParserDelphi::WithStatement() { Fail("with-statement not supported in ZorbelScript"); }

@@ -199,6 +199,15 @@ void TParserDelphi::AssignParsedType(std::unique_ptr<TZorbelScriptRefType> AType
     FEntityStack->PushNew(std::move(reference));
     return;
   }
+  if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(&top) != nullptr &&
+      !FDelphiSettings.ParsedTypeName.empty()) {
+    // A type declared as another one (TNumber = Integer) is a reference to it under its own
+    // name: wherever the name is used, the aliased type is meant.
+    AType->SetName(FDelphiSettings.ParsedTypeName);
+    AType->SetOwner(&top);
+    top.AddTypeEntity(std::move(AType));
+    return;
+  }
   Fail("invalid syntax - type definition for valuable");
 }
 

@@ -149,6 +149,7 @@ class TParserDelphi : public TqpSimplePasPar {
   void ConstantDeclaration() override;
   void ConstantName() override;
   void ConstantColon() override;
+  void ConstantEqual() override;
   void FunctionHeading() override;
   void ProcedureHeading() override;
   void FunctionMethodDeclaration() override;

@@ -45,6 +45,21 @@ class ShapesUnitTest : public DeclarationBuilderTest {
   TZorbelScriptClass* ShapeClass = nullptr;
 };
 
+TEST_F(DeclarationBuilderTest, UntypedConstantsAndTypeAliasesAreDeclared) {
+  TZorbelScriptCustomUnitEntity* program =
+      Facade.Build("program P; type TNumber = Integer; const Max = 10; Name = 'x'; begin end.");
+  auto* max = Child<TZorbelScriptVariable>(program, "Max");
+  ASSERT_NE(max, nullptr);
+  EXPECT_EQ(max->Type(), nullptr);  // it takes the type of its value when it is compiled
+  auto* value = dynamic_cast<TZorbelScriptValue*>(max->Value());
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->Value().AsInteger(), 10);
+  EXPECT_NE(Child<TZorbelScriptVariable>(program, "Name"), nullptr);
+  auto* alias = dynamic_cast<TZorbelScriptRefType*>(program->GetType("TNumber"));
+  ASSERT_NE(alias, nullptr);
+  EXPECT_EQ(TypeName(alias), "Int32");  // the builder names Integer by its width
+}
+
 TEST_F(ShapesUnitTest, UnitIsRegisteredAndLinksItsUses) {
   EXPECT_NE(dynamic_cast<TZorbelScriptUnit*>(Unit), nullptr);
   EXPECT_EQ(Unit->Name(), "Shapes");
@@ -308,7 +323,6 @@ TEST_F(DeclarationBuilderTest, RefusesDeclarationsWithTheirMessages) {
        "multiple ancestors not allowed for TB"},
       {"program P; type TI = interface end; TJ = interface(TObject) end; begin end.",
        "class expected for class ancestor TObject"},
-      {"program P; const Max = 10; begin end.", "missing value for constant"},
       {"program P; type TFoo = class function Get(i: Integer): Integer; "
        "property A: Integer read Get; end; begin end.",
        "invalid method on read property access - invalid number of arguments"},

@@ -2,6 +2,7 @@
 // methods and variables become the symbol records of the program, each in the record of the
 // type or unit that declares it (the compiler's context says which).
 #include <algorithm>
+#include <optional>
 
 #include "rtl/TypeRegistry.h"
 #include "script/entities/codegen/CodeGen.h"
@@ -131,16 +132,35 @@ void CompileAccessors(const TZorbelScriptVariable& AProperty,
   }
 }
 
-// Evaluates the variable's value expression now and stores the result as its constant.
-void PrecompileValue(const TZorbelScriptVariable& AVariable, TZorbelScriptCompilerBase& ACompiler,
-                     TZSVar& ARecord) {
+// The variable's constant value: a literal as it is, an expression evaluated now; none without
+// a value entity.
+std::optional<Rtl::TValue> ConstantValue(const TZorbelScriptVariable& AVariable,
+                                         TZorbelScriptCompilerBase& ACompiler) {
   TZorbelScriptEntity* expression = AVariable.Value();
-  if (expression == nullptr) throw Rtl::EAbort("invalid assigned value");
+  if (expression == nullptr) return std::nullopt;
+  if (const auto* literal = dynamic_cast<const TZorbelScriptValue*>(expression)) {
+    if (!literal->HasValue()) return std::nullopt;
+    return literal->Value();
+  }
   try {
-    ARecord.Value = std::make_unique<TZSValue>(ACompiler.EvaluateConstant(*expression));
+    return ACompiler.EvaluateConstant(*expression);
   } catch (const Rtl::Exception& error) {
     Fail(AVariable, "failed to precompile constant value: " + error.Message());
   }
+}
+
+// The type an untyped constant takes: the System type of its value's kind.
+TZorbelScriptType* TypeOfValue(TZorbelScriptVariable& AConstant, const Rtl::TValue& AValue) {
+  static constexpr std::pair<TZSByteCode, const char*> TypeNames[] = {
+      {ZS_BC_ORD_4BYTE, "Integer"},  {ZS_BC_ORD_8BYTE, "Int64"},    {ZS_BC_ORD_U8BYTE, "UInt64"},
+      {ZS_BC_FLT_8BYTE, "Double"},   {ZS_BC_FLT_4BYTE, "Single"},   {ZS_BC_STRING, "String"},
+      {ZS_BC_BOOL, "Boolean"},       {ZS_BC_ORD_1BYTE, "ShortInt"}, {ZS_BC_ORD_U1BYTE, "Byte"},
+      {ZS_BC_ORD_2BYTE, "SmallInt"}, {ZS_BC_ORD_U2BYTE, "Word"},    {ZS_BC_ORD_U4BYTE, "Cardinal"}};
+  const TZSByteCode kind = ValueKindOfType(AValue.TypeInfo());
+  for (const auto& [typeKind, name] : TypeNames) {
+    if (typeKind == kind) return AConstant.GetType(name);
+  }
+  return nullptr;
 }
 
 // The type as the record of a variable names it: a reference type by its own name and its
@@ -360,11 +380,22 @@ void TZorbelScriptMethod::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
     function->SetReturn(type->GUID(), type->Name(), type->SymbolKind());
   }
   FLocals->CompileEntities(ACompiler, AByteCode);
+  // Its constants live in its frame like locals.
+  for (int i = 0; i < EntityCount(); ++i) {
+    auto* constant = dynamic_cast<TZorbelScriptVariable*>(Entity(i));
+    if (constant != nullptr && constant->Flags().Contains(vfConstant)) {
+      constant->Compile(ACompiler, AByteCode);
+    }
+  }
 }
 
 // ---- Variables ---------------------------------------------------------------------------------
 
 void TZorbelScriptVariable::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream*) {
+  const std::optional<Rtl::TValue> value = ConstantValue(*this, ACompiler);
+  if (Type() == nullptr && value && FFlags.Contains(vfConstant)) {
+    SetType(TypeOfValue(*this, *value));
+  }
   if (Type() == nullptr) FailFmt(*this, "variable type for %s not set", Name());
   Protocol(ACompiler, *this, "compiling variable/field/property/constant");
   FCompiled = nullptr;
@@ -374,11 +405,7 @@ void TZorbelScriptVariable::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, 
   if (FFlags.Contains(vfProperty) && EntityCount() > 0) {
     CompileAccessors(*this, ACompiler, *record);
   }
-  if (const auto* literal = dynamic_cast<const TZorbelScriptValue*>(Value())) {
-    if (literal->HasValue()) record->Value = std::make_unique<TZSValue>(literal->Value());
-  } else if (Value() != nullptr) {
-    PrecompileValue(*this, ACompiler, *record);
-  }
+  if (value) record->Value = std::make_unique<TZSValue>(*value);
   FCompiled = RegisterVariable(*this, ACompiler, std::move(record));
 }
 

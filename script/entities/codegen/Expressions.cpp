@@ -62,7 +62,8 @@ bool IsAssignmentTarget(TZorbelScriptEntity& AOperation) {
 // A member access of an enumeration value (TColor.Red) is the value alone.
 bool IsEnumerationAccess(const TZorbelScriptOperation& AOperation) {
   const auto* left = dynamic_cast<const TZorbelScriptReference*>(AOperation.Entity(0));
-  return left != nullptr && dynamic_cast<const TZorbelScriptEnum*>(left->Source()) != nullptr;
+  return left != nullptr && dynamic_cast<const TZorbelScriptEnum*>(Resolved(
+                                dynamic_cast<TZorbelScriptType*>(left->Source()))) != nullptr;
 }
 
 void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
@@ -90,7 +91,9 @@ void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
       CompileAccess(first, TAccess::Store, ACompiler, AByteCode);
       return;
     case opDot:
-      if (!IsEnumerationAccess(AOperation)) compile(first);
+      // What stands left of the member is read, also when the member is stored into.
+      if (!IsEnumerationAccess(AOperation))
+        CompileAccess(first, TAccess::Read, ACompiler, AByteCode);
       CompileAccess(*AOperation.Entity(1), AAccess, ACompiler, AByteCode);
       return;
     case opStatic:

@@ -14,7 +14,8 @@ namespace {
 bool IsStoreTarget(const TZorbelScriptReference& AReference) {
   TZorbelScriptEntity* parent = AReference.Parent();
   const TZorbelScriptEntity* below = &AReference;
-  if (AsOperation(parent, opDot) != nullptr) {
+  if (const TZorbelScriptOperation* access = AsOperation(parent, opDot)) {
+    if (access->EntityCount() != 2 || access->Entity(1) != &AReference) return false;
     below = parent;
     parent = parent->Parent();
   }
