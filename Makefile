@@ -20,7 +20,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@$(BUILD)/zorbel --version
+	@$(BUILD)/zorbel run examples/demo.pas
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -47,6 +47,8 @@ void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
   const auto* error = dynamic_cast<const Rtl::Exception*>(&AError);
   std::vector<TZSTraceFrame> trace = std::move(FErrorFrames);
   FErrorFrames.clear();
+  FErrorBlocks.clear();
+  FTracedError = nullptr;
   throw EZorbelScriptExecutionError(
       "execution error: " + (error != nullptr ? error->Message() : AError.what()),
       std::move(trace));
@@ -54,6 +56,14 @@ void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
 
 void TZorbelScriptExecutor::NoteErrorFrame(const TZorbelScriptContext& AContext,
                                            uint32_t APosition) {
+  const std::exception_ptr error = std::current_exception();
+  if (error != FTracedError) {
+    FErrorFrames.clear();
+    FErrorBlocks.clear();
+    FTracedError = error;
+  }
+  if (!FErrorBlocks.empty() && FErrorBlocks.back() == AContext._Block) return;
+  FErrorBlocks.push_back(AContext._Block);
   TZSTraceFrame frame;
   std::optional<TZSBlockKey> key;
   if (AContext._Function != nullptr && AContext._Function->Code.get() == AContext._Block) {
@@ -88,6 +98,8 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   FHalted = false;
   FTerminateRequested = false;
   FErrorFrames.clear();
+  FErrorBlocks.clear();
+  FTracedError = nullptr;
   FContext = TZorbelScriptContext::Create(this, nullptr);
   auto release = [this] {
     FContext._Program = nullptr;
@@ -219,14 +231,8 @@ void TZorbelScriptExecutor::RunPrepared(TZorbelScriptContext& AContext,
         NoteErrorFrame(AContext, position);
         throw;
       }
-      try {
-        index = run.HandleError(index, std::current_exception());
-      } catch (...) {
-        NoteErrorFrame(AContext, position);
-        throw;
-      }
-      // A protected block took the error: the blocks it left are no longer on its way.
-      FErrorFrames.clear();
+      NoteErrorFrame(AContext, position);
+      index = run.HandleError(index, std::current_exception());
     }
   }
   FReturned = false;

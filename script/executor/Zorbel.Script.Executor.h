@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
 #include <vector>
@@ -188,7 +189,8 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   void RunPrepared(TZorbelScriptContext& AContext, const TZSPreparedCode& ACode);
   // Replaces any error by "execution error: " + its message, with the places the error passed.
   [[noreturn]] void RaiseExecutionError(const std::exception& AError);
-  // Notes that an error leaves the block the frame runs at the instruction at APosition.
+  // Notes that the error being raised leaves the block the frame runs at the instruction at
+  // APosition (once per block: a finally part may raise it again in the same block).
   void NoteErrorFrame(const TZorbelScriptContext& AContext, uint32_t APosition);
   void CheckProgramStructure() const;
 
@@ -212,8 +214,10 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // it) so that no object outlives the executor it calls back.
   std::vector<Rtl::TInterfacePtr<TZorbelScriptObject>> FObjects;
   const TZSSourceMap* FSourceMap = nullptr;
-  // The blocks an error has left so far, innermost first.
+  // The blocks the error FTracedError has left so far, innermost first.
   std::vector<TZSTraceFrame> FErrorFrames;
+  std::vector<const TZSCode*> FErrorBlocks;
+  std::exception_ptr FTracedError;
 };
 
 }  // namespace Zorbel

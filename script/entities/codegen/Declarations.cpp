@@ -211,6 +211,12 @@ void TZorbelScriptCustomUnitEntity::WriteByteCode(TZorbelScriptCompilerBase& ACo
   }
   const auto unit = ACompiler.Enter(&TContext::CurrentUnit, record);
   CompileEntities(ACompiler, AByteCode);
+  // A program with an empty main block still runs: its block holds one instruction that does
+  // nothing.
+  if (dynamic_cast<TZorbelScriptProgram*>(this) != nullptr && record->Init == nullptr) {
+    record->Init = std::make_unique<TZSCode>();
+    TZSCodeWriter(*record->Init->Block.Buffer).Op(ZS_BC_DELIM);
+  }
 }
 
 void TZorbelScriptCustomUnitEntity::CompileEntities(TZorbelScriptCompilerBase& ACompiler,
