@@ -97,6 +97,7 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   TZSStackLockGuard lock(FStackLock);
   FHalted = false;
   FTerminateRequested = false;
+  ResetJumps();
   FErrorFrames.clear();
   FErrorBlocks.clear();
   FTracedError = nullptr;
@@ -153,6 +154,7 @@ Rtl::TValue TZorbelScriptExecutor::Eval(Rtl::TStream& AByteCode) {
   TZSStackLockGuard lock(FStackLock);
   FHalted = false;
   FTerminateRequested = false;
+  ResetJumps();
   FContext = TZorbelScriptContext::Create(this, nullptr);
   Rtl::TValue result;
   try {
@@ -236,6 +238,12 @@ void TZorbelScriptExecutor::RunPrepared(TZorbelScriptContext& AContext,
     }
   }
   FReturned = false;
+}
+
+void TZorbelScriptExecutor::ResetJumps() {
+  FJumpsLeft = FMaxJumps == 0 || FMaxJumps > static_cast<uint64_t>(INT64_MAX)
+                   ? INT64_MAX
+                   : static_cast<int64_t>(FMaxJumps);
 }
 
 void TZorbelScriptExecutor::IncCallStack() {

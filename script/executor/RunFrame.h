@@ -73,7 +73,9 @@ class TZSRunFrame {
   // safe point at which another thread waiting for the stack lock gets it.
   // True when a jump is only a change of place: no protected block to leave, no other thread
   // waiting for the stack lock, no request to terminate.
-  bool IsPlainJump() const {
+  // Each asking counts the jump against the run's limit.
+  bool IsPlainJump() {
+    Executor.CountJump();
     return !FProtecting && !Executor.FStackLock.HasWaiting() && !Executor.TerminateRequested();
   }
   uint32_t TakeJump(const TZSInstruction& AJump) {
@@ -87,6 +89,7 @@ class TZSRunFrame {
   // thread waiting for the stack lock gets it, and a requested termination halts. True when the
   // block must stop.
   bool SafePointStops() {
+    Executor.CountJump();
     StackLock().YieldToWaiting();
     if (!Executor.TerminateRequested()) [[likely]]
       return false;

@@ -130,6 +130,10 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   void SetMaxCallStack(int32_t AValue) { FMaxCallStack = AValue; }
   uint32_t MaxHeapSize() const { return FMaxHeapSize; }
   void SetMaxHeapSize(uint32_t AValue) { FMaxHeapSize = AValue; }
+  // The jumps (loop turns and branches taken) one Run or Eval may make; reaching the limit stops
+  // the run as Terminate does. 0, the default, sets no limit. For scripts a host does not trust.
+  uint64_t MaxJumps() const { return FMaxJumps; }
+  void SetMaxJumps(uint64_t AValue) { FMaxJumps = AValue; }
 
   // The depth of nested script calls; IncCallStack fails when the new depth reaches the limit.
   int32_t CallDepth() const { return FCallStack.load(std::memory_order_acquire); }
@@ -145,6 +149,11 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // Asks the running code to stop as a halt would, at its next jump or call; safe from any
   // thread (a host's stop button, a watchdog). The next Run or Eval clears the request.
   void Terminate() { FTerminateRequested.store(true, std::memory_order_relaxed); }
+  // Counts a jump against MaxJumps: the run is asked to terminate when none is left.
+  void CountJump() {
+    if (--FJumpsLeft <= 0) [[unlikely]]
+      Terminate();
+  }
   bool TerminateRequested() const { return FTerminateRequested.load(std::memory_order_relaxed); }
   // The program read by Run and kept alive, if any.
   PZSProgram Program() const { return FPrg.get(); }
@@ -181,6 +190,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // The constructor step of a script call: the object a constructor delivers gets its class and
   // this executor, and a script object is kept alive by this executor from then on.
   void AdoptConstructed(const TZSFunc& AConstructor, const Rtl::TValue& AValue);
+  void ResetJumps();
   // Runs the initialization sections of the units, the main block and the finalization sections.
   void RunUnits();
   void RunSection(TZSUnit& AUnit, TZSCode& ABlock);
@@ -201,6 +211,9 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   std::atomic<int32_t> FCallStack{0};
   uint32_t FMaxHeapSize = DefaultMaxHeapSize;
   uint32_t FHeapSize = 0;
+  uint64_t FMaxJumps = 0;
+  // Jumps left in the current run; when it reaches 0 the run is asked to terminate.
+  int64_t FJumpsLeft = 0;
   TZSValueStack Stack;
   std::vector<TZorbelScriptCall> CallStack;
   mutable TZSStackLock FStackLock;

@@ -197,6 +197,40 @@ TEST_F(ExecutorCore, EvalReturnsTheTopValue) {
       << "a halted evaluation has no result";
 }
 
+TEST_F(ExecutorCore, MaxJumpsEndsEndlessLoopsOnEveryPathAJumpTakes) {
+  // Each loop counts slot 0 up forever: a plain jump back, a fused store with a plain jump, and
+  // a fused condition with the jump back that runs it in place.
+  const auto plain = [] {
+    TAssembler code;
+    const auto top = code.Here();
+    return code.Jump(ZS_BC_JUMP, top).Bytes();
+  };
+  const auto fusedStore = [] {
+    TAssembler code;
+    code.PushInt32(0);
+    const auto top = code.Here();
+    return code.PushInt32(1).Get(0).Op(ZS_BC_ADD).Set(0).Jump(ZS_BC_JUMP, top).Bytes();
+  };
+  const auto fusedCondition = [] {
+    TAssembler code;
+    const auto exit = code.NewLabel();
+    code.PushInt32(0);
+    const auto top = code.Here();
+    code.PushInt32(0).Get(0).Op(ZS_BC_GEQ).Jump(ZS_BC_JUMP_ON_ZERO, exit);  // counter >= 0
+    code.PushInt32(1).Get(0).Op(ZS_BC_ADD).Set(0).Jump(ZS_BC_JUMP, top);
+    return code.Bind(exit).Bytes();
+  };
+  Executor.SetMaxJumps(1000);
+  for (const auto& loop : {plain(), fusedStore(), fusedCondition()}) {
+    Eval(loop);
+    EXPECT_TRUE(Executor.Halted());
+  }
+  // Each run starts with the whole allowance again.
+  const TValue ended = Eval(TAssembler().PushInt32(7).Bytes());
+  EXPECT_FALSE(Executor.Halted());
+  EXPECT_EQ(ended.AsInteger(), 7);
+}
+
 TEST_F(ExecutorCore, InstructionsThatNeedTheProgramFailUnderEval) {
   EXPECT_EQ(EvalError(TAssembler().CallRoutine(0).Bytes()),
             "execution error: ZS_BC_GET_METHOD failed - no program available (evaluation)");

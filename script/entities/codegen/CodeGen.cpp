@@ -47,6 +47,74 @@ TZorbelScriptMethod* EnclosingMethod(const TZorbelScriptEntity& AEntity) {
   return nullptr;
 }
 
+namespace {
+
+// Inside an inherited call: walking up the parents, passing other entities freely and at most
+// one member access, an opInherited is met.
+bool IsInheritedCall(const TZorbelScriptReference& AReference) {
+  bool passedAccess = false;
+  for (TZorbelScriptEntity* entity = AReference.Parent(); entity != nullptr;
+       entity = entity->Parent()) {
+    auto* operation = dynamic_cast<TZorbelScriptOperation*>(entity);
+    if (operation == nullptr) continue;
+    if (operation->Op() == opInherited) return true;
+    if (operation->Op() != opDot || passedAccess) return false;
+    passedAccess = true;
+  }
+  return false;
+}
+
+// The value a statement's expression leaves on the stack: a call of a function or constructor
+// (not taken as Self), or any other value expression; assignments and procedure calls leave none.
+bool LeavesValue(TZorbelScriptEntity& AEntity, const TZorbelScriptCompilerBase& ACompiler) {
+  if (auto* reference = dynamic_cast<TZorbelScriptReference*>(&AEntity)) {
+    const auto* method = dynamic_cast<const TZorbelScriptMethod*>(reference->Source());
+    if (method == nullptr)
+      return dynamic_cast<TZorbelScriptVariable*>(reference->Source()) != nullptr;
+    if (reference->Kind() != DefaultRef || AsOperation(reference->Parent(), opAddressOf))
+      return true;
+    const bool delivers = method->HasResult() || method->Flags().Contains(mfConstruct);
+    return delivers && !StoresIntoSelf(*reference, ACompiler);
+  }
+  if (auto* operation = dynamic_cast<TZorbelScriptOperation*>(&AEntity)) {
+    switch (operation->Op()) {
+      case opAssign:
+      case opInc:
+      case opDec:
+      case opInherited:  // its call is a statement of its own
+        return false;
+      case opDot:
+      case opStatic:
+        return operation->EntityCount() > 0 &&
+               LeavesValue(*operation->Entity(operation->EntityCount() - 1), ACompiler);
+      default:
+        return true;
+    }
+  }
+  return dynamic_cast<TZorbelScriptValue*>(&AEntity) != nullptr ||
+         dynamic_cast<TZorbelScriptSetConstructor*>(&AEntity) != nullptr;
+}
+
+}  // namespace
+
+bool StoresIntoSelf(const TZorbelScriptReference& AReference,
+                    const TZorbelScriptCompilerBase& ACompiler) {
+  const auto* method = dynamic_cast<const TZorbelScriptMethod*>(AReference.Source());
+  const PZSFunc current = ACompiler.CurrentFunc();
+  return method != nullptr && method->Flags().Contains(mfConstruct) && current != nullptr &&
+         current->Flags.Contains(mfConstruct) && current->GetThis() != nullptr &&
+         IsInheritedCall(AReference);
+}
+
+void CompileStatements(TZorbelScriptEntity& AEntity, TZorbelScriptCompilerBase& ACompiler,
+                       Rtl::TStream* AByteCode) {
+  for (int i = 0; i < AEntity.EntityCount(); ++i) {
+    TZorbelScriptEntity& statement = *AEntity.Entity(i);
+    statement.Compile(ACompiler, AByteCode);
+    if (LeavesValue(statement, ACompiler)) Writer(AByteCode, statement).Op(ZS_BC_POP);
+  }
+}
+
 PZSSymbolID CompiledRecord(const TZorbelScriptType& AType) {
   if (const auto* cls = dynamic_cast<const TZorbelScriptCustomClass*>(&AType))
     return cls->Compiled();

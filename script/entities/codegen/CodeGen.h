@@ -46,6 +46,17 @@ int32_t UnitIndexOf(const TZorbelScriptEntity& AEntity);
 // The method whose body holds AEntity, or none at unit level.
 TZorbelScriptMethod* EnclosingMethod(const TZorbelScriptEntity& AEntity);
 
+// True for the call of a constructor through inherited inside a constructor (with a "self"
+// parameter): the object it delivers becomes Self.
+bool StoresIntoSelf(const TZorbelScriptReference& AReference,
+                    const TZorbelScriptCompilerBase& ACompiler);
+
+// Compiles the statements that are the entity's children. A statement that leaves a value nobody
+// takes (a function called for its effect, a constructor whose object is dropped) is followed by
+// a POP, so that loops do not fill the stack.
+void CompileStatements(TZorbelScriptEntity& AEntity, TZorbelScriptCompilerBase& ACompiler,
+                       Rtl::TStream* AByteCode);
+
 // The compiled record of a type (class, record, interface, enumeration, set), or none.
 PZSSymbolID CompiledRecord(const TZorbelScriptType& AType);
 

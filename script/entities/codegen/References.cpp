@@ -196,21 +196,6 @@ bool IsAddressTarget(const TZorbelScriptReference& AReference) {
   return address != nullptr && address->EntityCount() > 0 && address->Entity(0) == below;
 }
 
-// Inside an inherited call: walking up the parents, passing other entities freely and at most
-// one member access, an opInherited is met.
-bool IsInheritedCall(const TZorbelScriptReference& AReference) {
-  bool passedAccess = false;
-  for (TZorbelScriptEntity* entity = AReference.Parent(); entity != nullptr;
-       entity = entity->Parent()) {
-    auto* operation = dynamic_cast<TZorbelScriptOperation*>(entity);
-    if (operation == nullptr) continue;
-    if (operation->Op() == opInherited) return true;
-    if (operation->Op() != opDot || passedAccess) return false;
-    passedAccess = true;
-  }
-  return false;
-}
-
 void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMethod,
                  TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                  TZSCodeWriter& AWriter) {
@@ -267,10 +252,8 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
   if (address) return;
   AWriter.Op(ZS_BC_CALL);
   // inherited Create in a constructor: what it delivers becomes Self.
-  const PZSFunc current = ACompiler.CurrentFunc();
-  if (function->Flags.Contains(mfConstruct) && current != nullptr &&
-      current->Flags.Contains(mfConstruct) && IsInheritedCall(AReference)) {
-    if (const PZSVar self = current->GetThis()) AWriter.Index(ZS_BC_SET_STACKVALUE, self->Index);
+  if (StoresIntoSelf(AReference, ACompiler)) {
+    AWriter.Index(ZS_BC_SET_STACKVALUE, ACompiler.CurrentFunc()->GetThis()->Index);
   }
 }
 

@@ -50,7 +50,7 @@ void TZorbelScriptStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                            Rtl::TStream* AByteCode) {
   const auto* unit = dynamic_cast<const TZorbelScriptCustomUnitEntity*>(Owner());
   if (unit == nullptr) {
-    CompileEntities(ACompiler, AByteCode);
+    CompileStatements(*this, ACompiler, AByteCode);
     return;
   }
   const PZSUnit record = ACompiler.CurrentUnit();
@@ -59,7 +59,7 @@ void TZorbelScriptStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                                                       : record->Init;
   if (!section) section = std::make_unique<TZSCode>();
   const auto block = ACompiler.Enter(&TContext::CurrentBlock, section.get());
-  CompileEntities(ACompiler, section->Block.Buffer.get());
+  CompileStatements(*this, ACompiler, section->Block.Buffer.get());
 }
 
 // A method's body: a new code block for the method, ending with what the method delivers.
@@ -67,14 +67,14 @@ void TZorbelScriptCompoundEntity::WriteByteCode(TZorbelScriptCompilerBase& AComp
                                                 Rtl::TStream* AByteCode) {
   const auto* method = dynamic_cast<const TZorbelScriptMethod*>(Owner());
   if (method == nullptr || method->Code() != this) {
-    CompileEntities(ACompiler, AByteCode);
+    CompileStatements(*this, ACompiler, AByteCode);
     return;
   }
   const PZSFunc function = ACompiler.CurrentFunc();
   function->Code = std::make_unique<TZSCode>();
   const auto block = ACompiler.Enter(&TContext::CurrentBlock, function->Code.get());
   Rtl::TStream* stream = function->Code->Block.Buffer.get();
-  CompileEntities(ACompiler, stream);
+  CompileStatements(*this, ACompiler, stream);
   if (function->Flags.Contains(mfNative)) return;
   TZSCodeWriter writer(*stream);
   PushDelivered(*this, *method, *function, writer);
