@@ -1,0 +1,13 @@
+program Fib;
+
+function Fib(N: Integer): Integer;
+begin
+  if N < 2 then
+    Result := N
+  else
+    Result := Fib(N - 1) + Fib(N - 2);
+end;
+
+begin
+  System.WriteLn(Fib(30));
+end.
