@@ -16,7 +16,10 @@ bool HoldsAddress(const TZSDecodedInstruction& AInstr) {
     case ZS_BC_POINTER:
     case ZS_BC_METHOD:
     case ZS_BC_INTERFACE:
-      return !AInstr.Value.IsEmpty() && AInstr.Value.AsUInt64() != 0;
+      // A pointer the machine pushes is a pointer value; the refused kinds are shown as bits.
+      if (AInstr.Value.IsEmpty()) return false;
+      return AInstr.Value.Kind() == Rtl::tkPointer ? AInstr.Value.AsPointer() != nullptr
+                                                   : AInstr.Value.AsUInt64() != 0;
     default:
       return false;
   }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "script/executor/Zorbel.Script.Executor.h"
 #include "tests/compiler/CompilerTestSupport.h"
 
 namespace Zorbel::Testing {
@@ -71,6 +73,74 @@ TEST(Compiler, TheSourceMapNamesThePlaceOfEachInstruction) {
   const auto last = compiled.Compiler().SourceMap().Find(key, go->Code->Block.Buffer->Size() - 1);
   ASSERT_TRUE(last.has_value());
   EXPECT_EQ(last->Line, 6);
+}
+
+TEST(Compiler, AClassWhoseAncestorComesLaterCompilesTheAncestorFirst) {
+  const std::string source =
+      "program P; type TBase = class end; TChild = class(TBase) end; begin end.";
+  TZorbelScriptParserDelphi parser;
+  Rtl::TStringStream stream(source);
+  TZorbelScriptUnit* program = parser.LoadUnitFromStream(stream, "test.pas");
+  // Move TBase behind TChild, as if it were declared after it.
+  TZorbelScriptEntity* base = program->GetType("TBase");
+  program->AddEntity(base);
+  TZorbelScriptCompiler compiler(&parser);
+  compiler.SetOutputFileName({});
+  compiler.Execute();
+  const auto* child = dynamic_cast<TZorbelScriptCustomClass*>(program->GetType("TChild"));
+  const auto* ancestor = dynamic_cast<TZorbelScriptCustomClass*>(base);
+  ASSERT_TRUE(child != nullptr && ancestor != nullptr);
+  ASSERT_TRUE(child->Compiled() != nullptr && ancestor->Compiled() != nullptr);
+  EXPECT_EQ(child->Compiled()->Ancestor.Symbol.ID, ancestor->Compiled()->Symbol.ID);
+  EXPECT_LT(ancestor->Compiled()->Index, child->Compiled()->Index);
+}
+
+TEST(Compiler, AnIncrementStoresAsAnAssignmentOfTheSumWould) {
+  // x := x becomes Inc(x): the sum is cast to the Byte x, so 255 + 1 wraps to 0.
+  TCompiled compiled(
+      "program P; function Next: Byte; var x: Byte; begin x := 255; x := x; Result := x; end; "
+      "begin end.");
+  const PZSFunc next = compiled.Routine("Next");
+  ASSERT_NE(next, nullptr);
+  TZorbelScriptCustomUnitEntity* program = compiled.Parser().GetUnitEntity("program");
+  auto* method = dynamic_cast<TZorbelScriptMethod*>(program->GetValue("Next", false));
+  ASSERT_NE(method, nullptr);
+  TZorbelScriptOperation* assignment = nullptr;
+  int found = 0;
+  std::function<void(TZorbelScriptEntity&)> find = [&](TZorbelScriptEntity& AEntity) {
+    for (const auto& child : AEntity.Entities()) {
+      auto* operation = dynamic_cast<TZorbelScriptOperation*>(child.get());
+      if (operation != nullptr && operation->Op() == opAssign && ++found == 2)
+        assignment = operation;
+      find(*child);
+    }
+  };
+  find(*method->Code());
+  ASSERT_NE(assignment, nullptr);
+  assignment->SetOp(opInc);
+  assignment->DeleteEntity(1);
+  compiled.Compiler().Execute();
+  TZorbelScriptExecutor executor(&compiled.Compiler());
+  executor.Run(compiled.Compiler().ByteCode(), true);
+  executor.Call(compiled.Routine("Next"), {});
+  EXPECT_EQ(executor.Context()->PopStackValue().Value.AsInteger(), 0);
+}
+
+TEST(Compiler, AFailedPassLeavesTheContextAsItFoundIt) {
+  TZorbelScriptParserDelphi parser;
+  Rtl::TStringStream stream(
+      "program P; type TA = class procedure Go; end; procedure TA.Go; begin Go(1); end; "
+      "begin end.");
+  parser.LoadUnitFromStream(stream, "test.pas");
+  TZorbelScriptCompiler compiler(&parser);
+  compiler.SetOutputFileName({});
+  EXPECT_THROW(compiler.Execute(), EZorbelScriptCompilerException);
+  const TZorbelScriptCompilationContext& context = compiler.Context();
+  EXPECT_EQ(context.CurrentUnit, nullptr);
+  EXPECT_EQ(context.CurrentClass, nullptr);
+  EXPECT_EQ(context.CurrentFunc, nullptr);
+  EXPECT_EQ(context.CurrentBlock, nullptr);
+  EXPECT_FALSE(context.AutoCastMode);
 }
 
 struct TRefusalCase {
