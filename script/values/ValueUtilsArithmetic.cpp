@@ -1,7 +1,9 @@
 // TValueUtils arithmetic: Add, Subtract, Multiply, Divide, Modulo, Power and Negate.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "script/values/ValueUtilsSupport.h"
 #include "script/values/Zorbel.Script.Utils.h"
@@ -11,41 +13,46 @@ namespace {
 
 using namespace ValueOps;
 
-// The four number columns of the arithmetic tables: argument #2 as Integer, Boolean (0 or 1),
-// Float or Int64. Anything else is refused here.
-enum class TNumber : uint8_t { Integer, Boolean, Float, Int64 };
+// The number forms of the arithmetic tables, ordered by widening: a mix of two forms computes in
+// the wider one. A Cardinal takes the Int64 form, since its values do not all fit an Integer (so
+// a mix of 32-bit signed and unsigned widens to 64 bits); with a UInt64 operand, integer
+// arithmetic is unsigned 64-bit arithmetic, which keeps a UInt64 loop counter unsigned as it
+// counts past 2^63.
+enum class TNumber : uint8_t { Boolean, Integer, Int64, UInt64, Float };
 
-TNumber NumberColumn(const TValue& V2) {
-  switch (KindOf(V2)) {
+// The form of a value of the number kinds. Callers check argument #1 before, so any other kind
+// is refused as argument #2.
+TNumber NumberOf(const TValue& AValue) {
+  switch (KindOf(AValue)) {
     case TKind::Integer:
-      return TNumber::Integer;
+      return IsUInt32(AValue) ? TNumber::Int64 : TNumber::Integer;
     case TKind::Boolean:
       return TNumber::Boolean;
     case TKind::Float:
       return TNumber::Float;
     case TKind::Int64:
-      return TNumber::Int64;
+      return IsUInt64(AValue) ? TNumber::UInt64 : TNumber::Int64;
     default:
       RefuseArgument2();
   }
 }
 
-// Argument #2 read for its column.
-int64_t IntegerOf(const TValue& V2, TNumber AColumn) {
-  switch (AColumn) {
-    case TNumber::Integer:
-      return V2.AsInteger();
+// A value read in its form: the integer forms as 64 bits (a UInt64 bit for bit), a Boolean as 0
+// or 1.
+int64_t IntegerOf(const TValue& AValue, TNumber AForm) {
+  switch (AForm) {
     case TNumber::Boolean:
-      return V2.AsBoolean() ? 1 : 0;
-    case TNumber::Int64:
-      return V2.AsInt64();
+      return AValue.AsBoolean() ? 1 : 0;
+    case TNumber::Integer:
+      return AValue.AsInteger();
     default:
-      return 0;
+      return AValue.AsInt64();
   }
 }
 
-double FloatOf(const TValue& V2, TNumber AColumn) {
-  return AColumn == TNumber::Float ? V2.AsFloat() : static_cast<double>(IntegerOf(V2, AColumn));
+// A value converted to Double; unsigned values convert as unsigned.
+double FloatOf(const TValue& AValue, TNumber AForm) {
+  return AForm == TNumber::Boolean ? (AValue.AsBoolean() ? 1 : 0) : AValue.AsFloat();
 }
 
 // One arithmetic operation on the number kinds, wrapping integers.
@@ -62,29 +69,25 @@ constexpr TArithmetic Addition = ArithmeticOf<Arithmetic::TAdd>();
 constexpr TArithmetic Subtraction = ArithmeticOf<Arithmetic::TSubtract>();
 constexpr TArithmetic Multiplication = ArithmeticOf<Arithmetic::TMultiply>();
 
-TValue FloatResult(const TArithmetic& AOp, double X, double Y) {
-  return DoubleResult(CheckFloat(AOp.Float(X, Y), X, Y));
-}
-
-// The common rows: Integer, Int64 and Float on the left. An Integer result wraps at 32 bits; an
-// Int64 column makes it Int64; a Float column makes it Double.
+// The number rows (Integer, Int64, Float and Boolean on the left) in the wider form of the two
+// operands: integer results wrap at their width, a Boolean computes as an Integer.
 TValue NumberRow(const TArithmetic& AOp, const TValue& V1, const TValue& V2) {
-  const TNumber column = NumberColumn(V2);
-  switch (KindOf(V1)) {
-    case TKind::Integer:
-    case TKind::Boolean: {
-      const int64_t x = KindOf(V1) == TKind::Integer ? V1.AsInteger() : (V1.AsBoolean() ? 1 : 0);
-      if (column == TNumber::Float) return FloatResult(AOp, static_cast<double>(x), V2.AsFloat());
-      const int64_t result = AOp.Wrap(x, IntegerOf(V2, column));
-      return column == TNumber::Int64 ? Int64Result(result) : IntegerResult(result);
-    }
-    case TKind::Int64: {
-      const int64_t x = V1.AsInt64();
-      if (column == TNumber::Float) return FloatResult(AOp, static_cast<double>(x), V2.AsFloat());
-      return Int64Result(AOp.Wrap(x, IntegerOf(V2, column)));
-    }
-    default:  // Float
-      return FloatResult(AOp, V1.AsFloat(), FloatOf(V2, column));
+  const TNumber right = NumberOf(V2);
+  const TNumber left = NumberOf(V1);
+  const TNumber form = std::max(left, right);
+  if (form == TNumber::Float) {
+    const double x = FloatOf(V1, left);
+    const double y = FloatOf(V2, right);
+    return DoubleResult(CheckFloat(AOp.Float(x, y), x, y));
+  }
+  const int64_t result = AOp.Wrap(IntegerOf(V1, left), IntegerOf(V2, right));
+  switch (form) {
+    case TNumber::UInt64:
+      return UInt64Result(static_cast<uint64_t>(result));
+    case TNumber::Int64:
+      return Int64Result(result);
+    default:
+      return IntegerResult(result);
   }
 }
 
@@ -121,10 +124,21 @@ int64_t CountOf(const TValue& V2, TKind AKind) {
   }
 }
 
-// The fixed infinity of a division of a nonzero number by zero.
-double DivisionByZero(TKind ALeft, TKind ARight) {
+// A nonzero number divided by zero: the infinity whose sign the signs of the operands give, as
+// in IEEE arithmetic (an integer zero is a positive zero).
+double DivisionByZero(double X, double Y) {
   const double infinity = std::numeric_limits<double>::infinity();
-  return ALeft == TKind::Integer && ARight != TKind::Int64 ? infinity : -infinity;
+  return std::signbit(X) != std::signbit(Y) ? -infinity : infinity;
+}
+
+// The remainder of truncating division, with the faults of integer division.
+template <typename T>
+T Remainder(T X, T Y) {
+  if (Y == 0) throw Rtl::EDivByZero();
+  if constexpr (std::is_signed_v<T>) {
+    if (X == std::numeric_limits<T>::min() && Y == -1) throw Rtl::EIntOverflow();
+  }
+  return X % Y;
 }
 
 }  // namespace
@@ -199,15 +213,11 @@ Rtl::TValue TValueUtils::Divide(const TValue& V1, const TValue& V2) {
       if (right != TKind::Integer && right != TKind::Float && right != TKind::Int64) {
         RefuseArgument2();
       }
-      const double x = left == TKind::Integer ? V1.AsInteger()
-                       : left == TKind::Int64 ? static_cast<double>(V1.AsInt64())
-                                              : V1.AsFloat();
-      const double y = right == TKind::Integer ? V2.AsInteger()
-                       : right == TKind::Int64 ? static_cast<double>(V2.AsInt64())
-                                               : V2.AsFloat();
+      const double x = V1.AsFloat();
+      const double y = V2.AsFloat();
       if (std::isnan(x) || std::isnan(y)) throw Rtl::EInvalidOp();
       // The one fault that is caught: a nonzero number divided by zero.
-      if (y == 0 && x != 0) return DoubleResult(DivisionByZero(left, right));
+      if (y == 0 && x != 0) return DoubleResult(DivisionByZero(x, y));
       return DoubleResult(CheckFloat(x / y, x, y));
     }
     switch (left) {
@@ -237,18 +247,14 @@ Rtl::TValue TValueUtils::Modulo(const TValue& V1, const TValue& V2) {
     if (left != TKind::Integer && left != TKind::Int64) RefuseArgument1();
     const TKind right = KindOf(V2);
     if (right != TKind::Integer && right != TKind::Int64) RefuseArgument2();
-    if (left == TKind::Integer && right == TKind::Integer) {
-      const int32_t x = V1.AsInteger();
-      const int32_t y = V2.AsInteger();
-      if (y == 0) throw Rtl::EDivByZero();
-      if (x == std::numeric_limits<int32_t>::min() && y == -1) throw Rtl::EIntOverflow();
-      return IntegerResult(x % y);
+    switch (std::max(NumberOf(V1), NumberOf(V2))) {
+      case TNumber::Integer:
+        return IntegerResult(Remainder(V1.AsInteger(), V2.AsInteger()));
+      case TNumber::Int64:
+        return Int64Result(Remainder(V1.AsInt64(), V2.AsInt64()));
+      default:  // UInt64
+        return UInt64Result(Remainder(V1.AsUInt64(), V2.AsUInt64()));
     }
-    const int64_t x = left == TKind::Integer ? V1.AsInteger() : V1.AsInt64();
-    const int64_t y = right == TKind::Integer ? V2.AsInteger() : V2.AsInt64();
-    if (y == 0) throw Rtl::EDivByZero();
-    if (x == std::numeric_limits<int64_t>::min() && y == -1) throw Rtl::EIntOverflow();
-    return Int64Result(x % y);
   });
 }
 
@@ -260,8 +266,11 @@ Rtl::TValue TValueUtils::Negate(const TValue& V) {
   return Guarded("TValueUtils.Negate failed: ", [&]() -> TValue {
     switch (KindOf(V)) {
       case TKind::Integer:
-        return IntegerResult(Arithmetic::TSubtract::Integer(0, V.AsInteger()));
       case TKind::Int64:
+        // A Cardinal negates into the Int64 range; a UInt64 gives its 64 bits negated.
+        if (NumberOf(V) == TNumber::Integer) {
+          return IntegerResult(Arithmetic::TSubtract::Integer(0, V.AsInteger()));
+        }
         return Int64Result(Arithmetic::TSubtract::Integer(0, V.AsInt64()));
       case TKind::Float:
         // The sign bit flips, also for zero and NaN.

@@ -64,7 +64,8 @@ TValue CastInteger(const TValue& V, TZSByteCode AKind) {
     case ZS_BC_ENUM:
       return TValue::From(ordinal);
     case ZS_BC_VARIANT:
-      return VariantOf(TValue::From(V.AsInteger()));
+      // A Cardinal keeps its value: the variant holds it as a 64-bit integer.
+      return VariantOf(IsUInt32(V) ? TValue::From(ordinal) : TValue::From(V.AsInteger()));
     default:
       if (ValueKindOfType(V.TypeInfo()) == AKind) return V;
       return GeneralConversion(V, "Integer", AKind);
@@ -119,9 +120,20 @@ TValue CastInt64(const TValue& V, TZSByteCode AKind) {
   return GeneralConversion(V, "Int64", AKind);
 }
 
+// Text converted for a target of 32 bits or less: a 32-bit integer, or for a UInt32 target any
+// number of its own range too.
+int64_t NarrowIntegerOfText(const std::string& AText, TZSByteCode AKind) {
+  int64_t value = 0;
+  if (AKind == ZS_BC_ORD_U4BYTE && Rtl::TryStrToInt64(AText, value) && value >= 0 &&
+      value <= UINT32_MAX) {
+    return value;
+  }
+  return Rtl::StrToInt(AText);
+}
+
 TValue CastUnicodeString(const TValue& V, TZSByteCode AKind) {
   const std::string& text = V.AsString();
-  if (IsNarrowIntegerKind(AKind)) return IntegerOfKind(Rtl::StrToInt(text), AKind);
+  if (IsNarrowIntegerKind(AKind)) return IntegerOfKind(NarrowIntegerOfText(text, AKind), AKind);
   switch (AKind) {
     case ZS_BC_BOOL:
       return BooleanResult(Rtl::StrToBool(text));

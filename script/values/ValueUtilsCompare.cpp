@@ -20,58 +20,49 @@ const void* TextAddress(const TValue& AValue) {
   return AValue.TypeInfo() == &Rtl::TypeInfo_String ? AValue.StringRef().data() : nullptr;
 }
 
-int32_t CompareIntegerTo(int32_t X, const TValue& V2) {
-  switch (KindOf(V2)) {
-    case TKind::Integer:
-      return TValueUtils::CompareIntegers(X, V2.AsInteger());
-    case TKind::Boolean:
-    case TKind::Enumeration:
-      return TValueUtils::CompareIntegers(X, V2.AsOrdinal());
-    case TKind::Float:
-      return TValueUtils::CompareFloats(X, V2.AsFloat());
-    case TKind::Int64:
-      return TValueUtils::CompareIntegers(X, V2.AsInt64());
-    default:
-      RefuseArgument2();
-  }
+// An ordinal by its true value. Every ordinal fits 64 signed bits except a UInt64 at or above
+// 2^63, which lies beyond all of them; among such values their bits, read signed, keep the order.
+struct TOrdinal {
+  bool BeyondInt64;
+  int64_t Bits;
+};
+
+TOrdinal OrdinalOf(const TValue& AValue) {
+  const int64_t bits = AValue.AsOrdinal();
+  return {bits < 0 && IsUInt64(AValue), bits};
 }
 
-int32_t CompareInt64To(int64_t X, const TValue& V2) {
-  int64_t y = 0;
+int32_t CompareOrdinals(TOrdinal A, TOrdinal B) {
+  if (A.BeyondInt64 != B.BeyondInt64) return A.BeyondInt64 ? 1 : -1;
+  return TValueUtils::CompareIntegers(A.Bits, B.Bits);
+}
+
+// The Integer and Int64 rows: both by their true values, unsigned ones unsigned.
+int32_t CompareIntegerTo(const TValue& V1, const TValue& V2) {
   switch (KindOf(V2)) {
     case TKind::Integer:
-      y = V2.AsInteger();
-      break;
     case TKind::Boolean:
     case TKind::Enumeration:
-      y = V2.AsOrdinal();
-      break;
-    case TKind::Float:
-      return TValueUtils::CompareFloats(static_cast<double>(X), V2.AsFloat());
     case TKind::Int64:
-      y = V2.AsInt64();
-      break;
+      return CompareOrdinals(OrdinalOf(V1), OrdinalOf(V2));
+    case TKind::Float:
+      return TValueUtils::CompareFloats(V1.AsFloat(), V2.AsFloat());
     default:
       RefuseArgument2();
   }
-  return TValueUtils::CompareIntegers(X, y);
 }
 
 int32_t CompareFloatTo(double X, const TValue& V2) {
   double y = 0;
   switch (KindOf(V2)) {
     case TKind::Integer:
-      y = V2.AsInteger();
+    case TKind::Float:
+    case TKind::Int64:
+      y = V2.AsFloat();  // unsigned values convert as unsigned
       break;
     case TKind::Boolean:
     case TKind::Enumeration:
       y = static_cast<double>(V2.AsOrdinal());
-      break;
-    case TKind::Float:
-      y = V2.AsFloat();
-      break;
-    case TKind::Int64:
-      y = static_cast<double>(V2.AsInt64());
       break;
     default:
       RefuseArgument2();
@@ -203,9 +194,8 @@ int32_t TValueUtils::CompareGeneral(const TValue& V1, const TValue& V2) {
   return Guarded<Rtl::Exception>("TValueUtils.Compare failed: ", [&]() -> int32_t {
     switch (KindOf(V1)) {
       case TKind::Integer:
-        return CompareIntegerTo(V1.AsInteger(), V2);
       case TKind::Int64:
-        return CompareInt64To(V1.AsInt64(), V2);
+        return CompareIntegerTo(V1, V2);
       case TKind::Float:
         return CompareFloatTo(V1.AsFloat(), V2);
       case TKind::Boolean:

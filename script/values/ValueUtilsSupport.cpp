@@ -69,6 +69,16 @@ TKind KindOf(const TValue& AValue) {
   }
 }
 
+bool IsUInt32(const TValue& AValue) {
+  return AValue.Kind() == Rtl::tkInteger &&
+         AValue.TypeInfo()->AsOrdinal()->OrdType() == Rtl::otULong;
+}
+
+bool IsUInt64(const TValue& AValue) {
+  return AValue.Kind() == Rtl::tkInt64 &&
+         AValue.TypeInfo()->AsOrdinal()->OrdType() == Rtl::otUQWord;
+}
+
 void RefuseArgument1() { throw Rtl::EAbort("invalid operation on argument #1 type"); }
 
 void RefuseArgument2() { throw Rtl::EAbort("invalid operation on argument #2 type"); }

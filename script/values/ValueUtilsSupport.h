@@ -38,6 +38,11 @@ enum class TKind : uint8_t {
 
 TKind KindOf(const TValue& AValue);
 
+// The unsigned types whose values do not all fit the signed form their kind is read in: a
+// Cardinal (UInt32) read as Integer, a UInt64 read as Int64.
+bool IsUInt32(const TValue& AValue);
+bool IsUInt64(const TValue& AValue);
+
 [[noreturn]] void RefuseArgument1();
 [[noreturn]] void RefuseArgument2();
 
@@ -66,6 +71,7 @@ inline std::string TextForm(const TValue& AValue) { return AValue.ToString(); }
 // Results of the kinds the tables name.
 inline TValue IntegerResult(int64_t AValue) { return TValue::From(static_cast<int32_t>(AValue)); }
 inline TValue Int64Result(int64_t AValue) { return TValue::From(AValue); }
+inline TValue UInt64Result(uint64_t AValue) { return TValue::From(AValue); }
 inline TValue DoubleResult(double AValue) { return TValue::From(AValue); }
 inline TValue BooleanResult(bool AValue) { return TValue::From(AValue); }
 // A Boolean whose ordinal may be other than 0 and 1 (True + True has ordinal 2).

@@ -3,7 +3,9 @@
 // on every other kind, with slots outside the stack, with errors, and entered in the middle.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "tests/executor/ExecutorSupport.h"
 
@@ -131,6 +133,17 @@ TEST_F(FusedSequences, LoopsOnEveryKind) {
          c.PushString("").Set(0).PushString("aaa").Set(1).PushString("a").Set(2);
        },
        "string:aaa"},
+      // Unsigned limits beyond the signed range of their width.
+      {ZS_BC_ORD_U4BYTE,
+       [](TAssembler& c) {
+         c.PushInt32(0).Set(0).PushInt64(3000000000).Set(1).PushInt64(1000000000).Set(2);
+       },
+       "Cardinal:3000000000"},
+      {ZS_BC_ORD_U8BYTE,
+       [](TAssembler& c) {
+         c.PushInt32(0).Set(0).PushInt64(INT64_MIN + 1).Set(1).PushInt64(int64_t{1} << 62).Set(2);
+       },
+       "UInt64:13835058055282163712"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(ValueKindName(c.Kind));
@@ -151,6 +164,107 @@ TEST_F(FusedSequences, DownwardForLoopWithAnIntegerCounter) {
   code.Get(1).Get(0).Op(ZS_BC_ADD).Set(0).Op(ZS_BC_DEC).U8(0).I32(1).Jump(ZS_BC_JUMP, top);
   code.Bind(exit).Op(ZS_BC_DELIM).Get(0);
   EXPECT_EQ(Result({{"s", ZS_BC_ORD_4BYTE}, {"i", ZS_BC_ORD_4BYTE}}, code), "Integer:15");
+}
+
+TEST_F(FusedSequences, ForLoopsCountAcrossTheSignedRange) {
+  // for i := from to limit do s := s + 1, with s, i and limit in slots 0, 1 and 2: the step is
+  // not cast back, so an unsigned counter keeps counting in the kind its increment gives.
+  struct TCase {
+    TZSByteCode Kind;
+    int64_t From;
+    int64_t Limit;
+  };
+  const TCase cases[] = {
+      {ZS_BC_ORD_4BYTE, -2, 1},
+      {ZS_BC_ORD_U4BYTE, 2147483646, 2147483649},
+      {ZS_BC_ORD_U8BYTE, INT64_MAX - 1, INT64_MIN + 1},  // 2^63 - 2 to 2^63 + 1
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(ValueKindName(c.Kind));
+    TAssembler code;
+    const auto top = code.NewLabel();
+    const auto exit = code.NewLabel();
+    code.PushInt32(0).Set(0).Op(ZS_BC_FOR_LOOP).PushInt64(c.From).Set(1).PushInt64(c.Limit).Set(2);
+    code.Bind(top).Get(2).Get(1).Op(ZS_BC_LEQ).Jump(ZS_BC_JUMP_ON_ZERO, exit);
+    code.PushInt32(1).Get(0).Op(ZS_BC_ADD).Set(0).Op(ZS_BC_INC).U8(0).I32(1).Jump(ZS_BC_JUMP, top);
+    code.Bind(exit).Op(ZS_BC_DELIM).Get(0);
+    EXPECT_EQ(Result({{"s", ZS_BC_ORD_4BYTE}, {"i", c.Kind}, {"limit", c.Kind}}, code),
+              "Integer:4");
+  }
+}
+
+using TPush = std::function<void(TAssembler&)>;
+
+TPush Int32(int32_t AValue) {
+  return [AValue](TAssembler& c) { c.PushInt32(AValue); };
+}
+TPush Int64(int64_t AValue) {
+  return [AValue](TAssembler& c) { c.PushInt64(AValue); };
+}
+TPush Cardinal(uint32_t AValue) {
+  return [AValue](TAssembler& c) {
+    c.Op(ZS_BC_PUSH).U8(ZS_BC_ORD_U4BYTE).I32(static_cast<int32_t>(AValue));
+  };
+}
+TPush UInt64(uint64_t AValue) {
+  return [AValue](TAssembler& c) {
+    c.Op(ZS_BC_PUSH).U8(ZS_BC_ORD_U8BYTE).I64(static_cast<int64_t>(AValue));
+  };
+}
+TPush Double(double AValue) {
+  return [AValue](TAssembler& c) { c.PushDouble(AValue); };
+}
+
+TEST_F(FusedSequences, ComparisonsOfUnsignedAndInfiniteValues) {
+  // Each comparison runs plainly (a marker keeps it apart from its operands), fused with its
+  // result pushed, stored, and branched on.
+  struct TCase {
+    const char* Name;
+    TPush Left;
+    TZSByteCode Comparison;
+    TPush Right;
+    bool Expected;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const TCase cases[] = {
+      {"Cardinal 3000000000 > 0", Cardinal(3000000000), ZS_BC_GT, Int32(0), true},
+      {"0 < Cardinal 3000000000", Int32(0), ZS_BC_LT, Cardinal(3000000000), true},
+      {"Cardinal = Int64", Cardinal(3000000000), ZS_BC_EQ, Int64(3000000000), true},
+      {"Cardinal > small Cardinal", Cardinal(3000000000), ZS_BC_GT, Cardinal(5), true},
+      {"UInt64 2^63 > 0", UInt64(uint64_t{1} << 63), ZS_BC_GT, Int64(0), true},
+      {"-1 < UInt64 max", Int64(-1), ZS_BC_LT, UInt64(UINT64_MAX), true},
+      {"UInt64 max >= UInt64 2^63", UInt64(UINT64_MAX), ZS_BC_GEQ, UInt64(uint64_t{1} << 63), true},
+      {"inf = inf", Double(inf), ZS_BC_EQ, Double(inf), true},
+      {"inf > inf", Double(inf), ZS_BC_GT, Double(inf), false},
+      {"inf <> inf", Double(inf), ZS_BC_NEQ, Double(inf), false},
+      {"-inf < inf", Double(-inf), ZS_BC_LT, Double(inf), true},
+      {"1 < inf", Int32(1), ZS_BC_LT, Double(inf), true},
+      {"NaN = NaN", Double(std::nan("")), ZS_BC_EQ, Double(std::nan("")), false},
+  };
+  const std::string expected[] = {"Boolean:False", "Boolean:True"};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto operands = [&c](TAssembler& code) -> TAssembler& {
+      c.Right(code);
+      c.Left(code);
+      return code;
+    };
+    TAssembler plain;
+    operands(plain).Op(ZS_BC_DELIM).Op(c.Comparison);
+    TAssembler pushed;
+    operands(pushed).Op(c.Comparison);
+    TAssembler stored;
+    operands(stored).Op(c.Comparison).Set(0).Get(0);
+    TAssembler branched;
+    const auto no = branched.NewLabel();
+    const auto done = branched.NewLabel();
+    operands(branched).Op(c.Comparison).Jump(ZS_BC_JUMP_ON_ZERO, no);
+    branched.PushBool(true).Jump(ZS_BC_JUMP, done).Bind(no).PushBool(false);
+    branched.Bind(done).Op(ZS_BC_DELIM);
+    for (const TAssembler* code : {&plain, &pushed, &stored, &branched}) {
+      EXPECT_EQ(Result({{"f", ZS_BC_BOOL}}, *code), expected[c.Expected]);
+    }
+  }
 }
 
 }  // namespace

@@ -131,13 +131,9 @@ TEST(ValueUtilsDivide, KindTableAndDivisionByZero) {
   const std::string prefix = "error: TValueUtils.Divide failed: ";
   ExpectCases({
       {"7 / 2", [] { return U::Divide(I(7), I(2)); }, "Double:3.5"},
-      {"1 / 0", [] { return U::Divide(I(1), I(0)); }, "Double:INF"},
-      {"-1 / 0", [] { return U::Divide(I(-1), I(0)); }, "Double:INF"},
-      {"1 / 0.0", [] { return U::Divide(I(1), D(0)); }, "Double:INF"},
-      {"1 / Int64 0", [] { return U::Divide(I(1), I64(0)); }, "Double:-INF"},
-      {"Int64 1 / 0", [] { return U::Divide(I64(1), I(0)); }, "Double:-INF"},
-      {"1.5 / 0", [] { return U::Divide(D(1.5), I(0)); }, "Double:-INF"},
       {"0 / 0", [] { return U::Divide(I(0), I(0)); }, prefix + "Invalid floating point operation"},
+      {"0.0 / -0.0", [] { return U::Divide(D(0), D(-0.0)); },
+       prefix + "Invalid floating point operation"},
       {"NaN / 1", [] { return U::Divide(D(std::nan("")), I(1)); },
        prefix + "Invalid floating point operation"},
       {"beyond the range", [] { return U::Divide(D(1e308), D(1e-10)); },
@@ -156,6 +152,24 @@ TEST(ValueUtilsDivide, KindTableAndDivisionByZero) {
       {"True / 1", [] { return U::Divide(B(true), I(1)); }, prefix + Arg1},
       {"1 / True", [] { return U::Divide(I(1), B(true)); }, prefix + Arg2},
       {"1 / 'x'", [] { return U::Divide(I(1), S("x")); }, prefix + Arg2},
+  });
+}
+
+TEST(ValueUtilsDivide, ANonzeroNumberByZeroIsTheInfinityOfTheOperandsSigns) {
+  ExpectCases({
+      {"1 / 0", [] { return U::Divide(I(1), I(0)); }, "Double:INF"},
+      {"-1 / 0", [] { return U::Divide(I(-1), I(0)); }, "Double:-INF"},
+      {"1 / 0.0", [] { return U::Divide(I(1), D(0)); }, "Double:INF"},
+      {"1 / -0.0", [] { return U::Divide(I(1), D(-0.0)); }, "Double:-INF"},
+      {"-1 / -0.0", [] { return U::Divide(I(-1), D(-0.0)); }, "Double:INF"},
+      {"1 / Int64 0", [] { return U::Divide(I(1), I64(0)); }, "Double:INF"},
+      {"Int64 -1 / 0", [] { return U::Divide(I64(-1), I(0)); }, "Double:-INF"},
+      {"1.5 / 0", [] { return U::Divide(D(1.5), I(0)); }, "Double:INF"},
+      {"-1.5 / Int64 0", [] { return U::Divide(D(-1.5), I64(0)); }, "Double:-INF"},
+      {"a tiny negative number / 0", [] { return U::Divide(D(-1e-300), D(0)); }, "Double:-INF"},
+      {"-INF / -0.0",
+       [] { return U::Divide(D(-std::numeric_limits<double>::infinity()), D(-0.0)); },
+       "Double:INF"},
   });
 }
 
@@ -221,18 +235,23 @@ TEST(ValueUtilsLogic, BooleanBitAndShiftTables) {
   });
 }
 
+struct TCompareCase {
+  const char* Name;
+  TValue V1;
+  TValue V2;
+  int32_t Expected;
+};
+
+void ExpectComparisons(std::initializer_list<TCompareCase> ACases) {
+  for (const TCompareCase& c : ACases) EXPECT_EQ(U::Compare(c.V1, c.V2), c.Expected) << c.Name;
+}
+
 TEST(ValueUtilsCompare, KindTable) {
-  struct TCompareCase {
-    const char* Name;
-    TValue V1;
-    TValue V2;
-    int32_t Expected;
-  };
   Rtl::TObject first;
   Rtl::TObject second;
   const TValue a = TValue::From(&first);
   const TValue b = TValue::From(&second);
-  const TCompareCase cases[] = {
+  ExpectComparisons({
       {"0.1 + 0.2 = 0.3", U::Add(D(0.1), D(0.2)), D(0.3), 0},
       {"1e-13 = 0", D(1e-13), I(0), 0},
       {"1 < 2", I(1), I(2), -1},
@@ -252,10 +271,7 @@ TEST(ValueUtilsCompare, KindTable) {
       {"object without interfaces against an interface", a,
        TValue::Make(nullptr, Rtl::TypeInfo_IInterface()), -1},
       {"wrapped", Wrap(I(3)), Wrap(I(3)), 0},
-  };
-  for (const TCompareCase& c : cases) {
-    EXPECT_EQ(U::Compare(c.V1, c.V2), c.Expected) << c.Name;
-  }
+  });
   const std::string prefix = "error: TValueUtils.Compare failed: ";
   ExpectCases({
       {"1 against 'x'", [] { return I(U::Compare(I(1), S("x"))); }, prefix + Arg2},
@@ -271,6 +287,117 @@ TEST(ValueUtilsCompare, KindTable) {
     ADD_FAILURE() << "Compare raises the plain error class";
   } catch (const Rtl::Exception&) {
   }
+}
+
+// The tolerance is for finite numbers: infinities order as in IEEE arithmetic, and every value
+// but a NaN equals itself.
+TEST(ValueUtilsCompare, InfinitiesOrderExactly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const TValue divided = U::Divide(I(1), I(0));
+  ExpectComparisons({
+      {"x = x for x := 1 / 0", divided, divided, 0},
+      {"inf = inf", D(inf), D(inf), 0},
+      {"-inf = -inf", D(-inf), D(-inf), 0},
+      {"inf > -inf", D(inf), D(-inf), 1},
+      {"-inf < inf", D(-inf), D(inf), -1},
+      {"inf > the largest number", D(inf), D(std::numeric_limits<double>::max()), 1},
+      {"the largest number < inf", D(std::numeric_limits<double>::max()), D(inf), -1},
+      {"Integer < inf", I(1), D(inf), -1},
+      {"Int64 > -inf", I64(INT64_MIN), D(-inf), 1},
+      {"-inf < Integer", D(-inf), I(0), -1},
+      {"0 = -0", D(0), D(-0.0), 0},
+      {"the tolerance still holds near 1e300", D(1e300), D(1e300 * (1 + 1e-13)), 0},
+      {"NaN against itself", D(std::nan("")), D(std::nan("")), 1},
+      {"NaN against inf", D(std::nan("")), D(inf), 1},
+      {"inf against NaN", D(inf), D(std::nan("")), 1},
+      {"1 against NaN", I(1), D(std::nan("")), 1},
+  });
+}
+
+// Unsigned values take part with their unsigned value; a Cardinal computes in the Int64 form,
+// and with a UInt64 operand integer arithmetic is unsigned 64-bit arithmetic.
+TValue Card(uint32_t AValue) { return TValue::From(AValue); }
+TValue U64(uint64_t AValue) { return TValue::From(AValue); }
+constexpr uint32_t Big32 = 3000000000u;
+constexpr uint64_t Top64 = uint64_t{1} << 63;
+
+TEST(ValueUtilsUnsigned, ArithmeticReadsTheUnsignedValue) {
+  const std::string modulo = "error: TValueUtils.Modulo failed: ";
+  ExpectCases({
+      {"Cardinal + 1", [] { return U::Add(Card(Big32), I(1)); }, "Int64:3000000001"},
+      {"1 + Cardinal", [] { return U::Add(I(1), Card(Big32)); }, "Int64:3000000001"},
+      {"small Cardinal + 1 widens too", [] { return U::Add(Card(5), I(1)); }, "Int64:6"},
+      {"Cardinal + Cardinal", [] { return U::Add(Card(Big32), Card(Big32)); }, "Int64:6000000000"},
+      {"Cardinal + True", [] { return U::Add(Card(Big32), B(true)); }, "Int64:3000000001"},
+      {"Cardinal + 0.5", [] { return U::Add(Card(Big32), D(0.5)); }, "Double:3000000000.5"},
+      {"Word + 1 stays an Integer", [] { return U::Add(TValue::From(uint16_t{65535}), I(1)); },
+       "Integer:65536"},
+      {"Cardinal - -1", [] { return U::Subtract(Card(Big32), I(-1)); }, "Int64:3000000001"},
+      {"0 - Cardinal", [] { return U::Subtract(I(0), Card(Big32)); }, "Int64:-3000000000"},
+      {"Cardinal * 2", [] { return U::Multiply(Card(Big32), I(2)); }, "Int64:6000000000"},
+      {"Cardinal / 2", [] { return U::Divide(Card(Big32), I(2)); }, "Double:1500000000"},
+      {"1 / Cardinal", [] { return U::Divide(I(3), Card(Big32)); }, "Double:1E-9"},
+      {"Cardinal mod 7", [] { return U::Modulo(Card(Big32), I(7)); }, "Int64:4"},
+      {"-7 mod Cardinal", [] { return U::Modulo(I(-7), Card(Big32)); }, "Int64:-7"},
+      {"Cardinal mod 0", [] { return U::Modulo(Card(Big32), I(0)); }, modulo + "Division by zero"},
+      {"-Cardinal", [] { return U::Negate(Card(Big32)); }, "Int64:-3000000000"},
+      {"-Byte stays an Integer", [] { return U::Negate(TValue::From(uint8_t{5})); }, "Integer:-5"},
+      {"UInt64 + 1", [] { return U::Add(U64(Top64), I(1)); }, "UInt64:9223372036854775809"},
+      {"UInt64 max + 1 wraps", [] { return U::Add(U64(UINT64_MAX), I(1)); }, "UInt64:0"},
+      {"Int64 + UInt64", [] { return U::Add(I64(1), U64(Top64)); }, "UInt64:9223372036854775809"},
+      {"UInt64 5 - 10 wraps", [] { return U::Subtract(U64(5), I(10)); },
+       "UInt64:18446744073709551611"},
+      {"UInt64 + 0.0", [] { return U::Add(U64(Top64), D(0)); }, "Double:9.22337203685478E18"},
+      {"UInt64 / 2", [] { return U::Divide(U64(UINT64_MAX), I(2)); }, "Double:9.22337203685478E18"},
+      {"UInt64 max mod 10", [] { return U::Modulo(U64(UINT64_MAX), I(10)); }, "UInt64:5"},
+      {"UInt64 mod 0", [] { return U::Modulo(U64(Top64), I(0)); }, modulo + "Division by zero"},
+      {"-UInt64", [] { return U::Negate(U64(5)); }, "Int64:-5"},
+      {"'c=' + Cardinal", [] { return U::Add(S("c="), Card(Big32)); }, "string:c=3000000000"},
+      {"'u=' + UInt64", [] { return U::Add(S("u="), U64(UINT64_MAX)); },
+       "string:u=18446744073709551615"},
+  });
+}
+
+TEST(ValueUtilsUnsigned, ComparisonsOrderByTheUnsignedValue) {
+  ExpectComparisons({
+      {"Cardinal > 0", Card(Big32), I(0), 1},
+      {"0 < Cardinal", I(0), Card(Big32), -1},
+      {"Cardinal = Int64", Card(Big32), I64(Big32), 0},
+      {"Int64 = Cardinal", I64(Big32), Card(Big32), 0},
+      {"Cardinal > small Cardinal", Card(Big32), Card(5), 1},
+      {"Cardinal = its Double", Card(Big32), D(3e9), 0},
+      {"Double = Cardinal", D(3e9), Card(Big32), 0},
+      {"UInt64 2^63 > 0", U64(Top64), I(0), 1},
+      {"-1 < UInt64 max", I64(-1), U64(UINT64_MAX), -1},
+      {"UInt64 max > -1", U64(UINT64_MAX), I(-1), 1},
+      {"UInt64 max > UInt64 2^63", U64(UINT64_MAX), U64(Top64), 1},
+      {"UInt64 2^63 = its Double", U64(Top64), D(9223372036854775808.0), 0},
+      {"Double < UInt64 max", D(1e19), U64(UINT64_MAX), -1},
+      {"True = Cardinal 257", B(true), Card(257), 0},
+  });
+}
+
+TEST(ValueUtilsUnsigned, ConversionsKeepTheUnsignedValue) {
+  ExpectCases({
+      {"'3000000000' into UInt32", [] { return U::Cast(S("3000000000"), ZS_BC_ORD_U4BYTE); },
+       "Cardinal:3000000000"},
+      {"'4294967295' into UInt32", [] { return U::Cast(S("4294967295"), ZS_BC_ORD_U4BYTE); },
+       "Cardinal:4294967295"},
+      {"'4294967296' into UInt32", [] { return U::Cast(S("4294967296"), ZS_BC_ORD_U4BYTE); },
+       "error: '4294967296' is not a valid integer value"},
+      {"'-1' into UInt32 is cut", [] { return U::Cast(S("-1"), ZS_BC_ORD_U4BYTE); },
+       "Cardinal:4294967295"},
+      {"'3000000000' into Int32", [] { return U::Cast(S("3000000000"), ZS_BC_ORD_4BYTE); },
+       "error: '3000000000' is not a valid integer value"},
+      {"Cardinal into Int64", [] { return U::Cast(Card(Big32), ZS_BC_ORD_8BYTE); },
+       "Int64:3000000000"},
+      {"Cardinal into Double", [] { return U::Cast(Card(Big32), ZS_BC_FLT_8BYTE); },
+       "Double:3000000000"},
+      {"UInt64 into Double", [] { return U::Cast(U64(Top64), ZS_BC_FLT_8BYTE); },
+       "Double:9.22337203685478E18"},
+  });
+  const TValue variant = U::Cast(Card(Big32), ZS_BC_VARIANT);
+  EXPECT_EQ(variant.AsType<Rtl::TVariant>().Value().AsInt64(), Big32) << "Cardinal into Variant";
 }
 
 TEST(ValueUtilsContainers, RangesMembershipAndIndexes) {
