@@ -78,7 +78,7 @@ void TZorbelScriptExecutor::AdoptConstructed(const TZSFunc& AConstructor,
   auto* script = dynamic_cast<TZorbelScriptObject*>(object);
   if (script == nullptr) return;  // a native object: the host's type information describes it
   // An inherited constructor ran first and already handed the object over.
-  if (script->Executor() != this) FObjects.emplace_back(script);
+  if (script->Executor() != this) FObjects.emplace(object, script);
   script->SetScriptClassType(owner);
   script->SetExecutor(this);
 }

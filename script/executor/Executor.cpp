@@ -41,7 +41,16 @@ TZorbelScriptExecutor::TZorbelScriptExecutor(Rtl::TObject* ACompiler)
   FContext = TZorbelScriptContext::Create(this, nullptr);
 }
 
-TZorbelScriptExecutor::~TZorbelScriptExecutor() = default;
+TZorbelScriptExecutor::~TZorbelScriptExecutor() { ReleaseObjects(); }
+
+void TZorbelScriptExecutor::ReleaseObjects() {
+  for (const auto& [address, object] : FObjects) {
+    object->DetachEventHandlers();
+    object->SetScriptClassType(nullptr);
+    object->SetExecutor(nullptr);
+  }
+  FObjects.clear();
+}
 
 void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
   const auto* error = dynamic_cast<const Rtl::Exception*>(&AError);
@@ -107,9 +116,7 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
     FContext._Unit = nullptr;
     FContext._Block = nullptr;
     FUnit = nullptr;
-    // Objects that outlive the program (held by the host) must not point into it.
-    for (const auto& object : FObjects) object->SetScriptClassType(nullptr);
-    FObjects.clear();
+    ReleaseObjects();
     FPrg.reset();
   };
   try {
@@ -175,10 +182,14 @@ void TZorbelScriptExecutor::Call(PZSFunc AFunc, std::span<const Rtl::TValue> AAr
   if (program == nullptr)
     throw Rtl::EAbort("call not possible - program rtti information not found");
   for (const Rtl::TValue& argument : AArgs) {
-    // An object argument carries the program's symbol of its class.
+    // An object argument carries the program's symbol of its class: its script class for a
+    // script object, so that its script fields and methods are found through it.
     PZSSymbolID ref = nullptr;
     if (Rtl::TObject* object = argument.IsObject() ? argument.AsObject() : nullptr) {
-      ref = program->FindNativeSymbol(Rtl::TTypeRegistry::Instance().ClassOf(*object));
+      const auto* script = dynamic_cast<const TZorbelScriptObject*>(object);
+      ref = script != nullptr && script->ScriptClassType() != nullptr
+                ? script->ScriptClassType()
+                : program->FindNativeSymbol(Rtl::TTypeRegistry::Instance().ClassOf(*object));
     }
     Stack.Push(ref, argument);
   }

@@ -87,6 +87,14 @@ const Rtl::TFieldInfo& NativeField(const Rtl::TObject& AObject, const std::strin
   return *field;
 }
 
+// The host's field AName of a native record type.
+const Rtl::TFieldInfo& RecordField(const Rtl::TTypeInfo& AType, const std::string& AName) {
+  const Rtl::TFieldInfo* field =
+      AType.AsStructured() != nullptr ? AType.AsStructured()->GetField(AName) : nullptr;
+  if (field == nullptr) Refuse(fmt::format("native field {} not found", AName));
+  return *field;
+}
+
 TValue ReadField(Rtl::TObject* AObject, const std::string& AName) {
   if (AObject == nullptr) Refuse("failed to get field of NULL object");
   if (const auto* script = dynamic_cast<const TZorbelScriptObject*>(AObject)) {
@@ -111,6 +119,12 @@ uint32_t DoGetField(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const auto index = static_cast<uint32_t>(AInstr.C);
   switch (instance.Ref->Kind()) {
     case zsVar:
+      if (const Rtl::TTypeInfo* record =
+              NativeRecordTypeOf(ProgramOf(ARun, AInstr), *instance.Ref)) {
+        const TValue data = RecordOfVariable(instance.Value, *record);
+        ARun.Push(&field, RecordField(*record, field.GetNameStr()).GetValue(data));
+        return AInstr.Next;
+      }
       break;
     case zsClass:
       if (index >= static_cast<const TZSClass*>(instance.Ref)->FieldCount()) {
@@ -136,22 +150,10 @@ uint32_t DoGetField(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
 void WriteRecordField(TZSRunFrame& ARun, const TZSInstruction& AInstr,
                       const TZorbelScriptStackValue& AInstance, const std::string& AName,
                       const TValue& AValue) {
-  const auto& variable = static_cast<const TZSVar&>(*AInstance.Ref);
-  const PZSSymbolID found = ProgramOf(ARun, AInstr).FindSymbolByGUID(variable._Type.Symbol.ID);
-  auto* record =
-      found != nullptr && found->Kind() == zsStruct ? static_cast<TZSStruct*>(found) : nullptr;
-  if (record == nullptr || !record->IsNative) {
-    throw Rtl::TodoError("TODO: SetField on script struct");
-  }
-  const Rtl::TTypeInfo& type =
-      NativeTypeOf(*record, "failed to find native struct type by signature {}");
-  const Rtl::TFieldInfo* field =
-      type.AsStructured() != nullptr ? type.AsStructured()->GetField(AName) : nullptr;
-  if (field == nullptr) Refuse(fmt::format("native field {} not found", AName));
-  TValue data =
-      AInstance.Value.TypeInfo() == &type ? AInstance.Value : TValue::Make(nullptr, &type);
-  field->SetValue(data, AValue);
-  StoreBackIntoVariable(ARun, variable, data);
+  const Rtl::TTypeInfo& type = *NativeRecordTypeOf(ProgramOf(ARun, AInstr), *AInstance.Ref);
+  TValue data = RecordOfVariable(AInstance.Value, type);
+  RecordField(type, AName).SetValue(data, AValue);
+  StoreBackIntoVariable(ARun, *AInstance.Ref, data);
 }
 
 uint32_t DoSetField(TZSRunFrame& ARun, const TZSInstruction& AInstr) {

@@ -75,16 +75,18 @@ TPropertyTarget RecordTarget(const TValue& AValue, const std::string& AName) {
 }
 
 // The target of the instance slot: objects of class-typed variables and of class symbols,
-// records of struct symbols and (when writing) of struct-typed variables.
-TPropertyTarget TargetOf(const TZorbelScriptStackValue& AInstance, const std::string& AName,
-                         bool AWriting) {
+// records of struct symbols and of struct-typed variables (a fresh record for a variable never
+// written), and what a function call delivered.
+TPropertyTarget TargetOf(TZSRunFrame& ARun, const TZSInstruction& AInstr,
+                         const TZorbelScriptStackValue& AInstance, const std::string& AName) {
   if (AInstance.Ref == nullptr) Refuse("invalid stack value reference");
   switch (AInstance.Ref->Kind()) {
     case zsVar: {
       const TZSSymbolKind typeKind = static_cast<const TZSVar*>(AInstance.Ref)->_Type.Kind();
       if (typeKind == zsClass) return ObjectTarget(AInstance.Value, AName);
-      if (AWriting && typeKind == zsStruct) {
-        TPropertyTarget target = RecordTarget(AInstance.Value, AName);
+      if (typeKind == zsStruct) {
+        const Rtl::TTypeInfo& type = *NativeRecordTypeOf(ProgramOf(ARun, AInstr), *AInstance.Ref);
+        TPropertyTarget target = RecordTarget(RecordOfVariable(AInstance.Value, type), AName);
         target.IsRecordVariable = true;
         return target;
       }
@@ -94,6 +96,11 @@ TPropertyTarget TargetOf(const TZorbelScriptStackValue& AInstance, const std::st
       return ObjectTarget(AInstance.Value, AName);
     case zsStruct:
       return RecordTarget(AInstance.Value, AName);
+    case zsFunc:
+      // What a call delivered (TGadget.Shared.Caption): an object, or a record to read.
+      if (AInstance.Value.Kind() == Rtl::tkClass) return ObjectTarget(AInstance.Value, AName);
+      if (AInstance.Value.Kind() == Rtl::tkRecord) return RecordTarget(AInstance.Value, AName);
+      Refuse("stack value reference not supported");
     default:
       Refuse("stack value reference not supported");
   }
@@ -105,26 +112,58 @@ uint32_t DoGetNativeProperty(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
                                               "invalid property index of class"};
   TZSVar& symbol = PropertyOf(ARun, AInstr, messages, nullptr);
   const TZorbelScriptStackValue instance = ARun.Pop();
-  const TPropertyTarget target = TargetOf(instance, symbol.GetNameStr(), false);
+  const TPropertyTarget target = TargetOf(ARun, AInstr, instance, symbol.GetNameStr());
   ARun.Push(&symbol, target.Property->GetValue(target.Instance));
   return AInstr.Next;
 }
 
-// The method value bridging the native event to the script method AValue holds.
-TValue EventHandlerValue(TZSRunFrame& ARun, TPropertyTarget& ATarget, const TValue& AValue) {
+bool IsNil(const TValue& AValue) {
+  switch (AValue.Kind()) {
+    case Rtl::tkUnknown:
+      return AValue.IsEmpty();
+    case Rtl::tkPointer:
+      return AValue.AsPointer() == nullptr;
+    case Rtl::tkClass:
+      return AValue.AsObject() == nullptr;
+    case Rtl::tkMethod:
+      return AValue.AsMethod().Code == nullptr && AValue.AsMethod().Data == nullptr;
+    default:
+      return false;
+  }
+}
+
+// Hooks the script method AMethod (its data a script object) to the target's event.
+TValue BridgeToScript(TZSRunFrame& ARun, const TPropertyTarget& ATarget,
+                      TZorbelScriptObject& AObject, const Rtl::TMethod& AMethod) {
+  const Rtl::TPropertyInfo& property = *ATarget.Property;
+  return AObject.AddEventHandler(&ARun.Executor, ObjectOf(ATarget.Instance), property.Name(), false,
+                                 property.PropertyType(), AMethod);
+}
+
+// The value to store into the target's event property for AValue: nil clears the event; an
+// event read from a property of the same type is copied (a script method behind it is hooked to
+// this event too); otherwise AValue must name a method of a live script object.
+TValue EventHandlerValue(TZSRunFrame& ARun, const TPropertyTarget& ATarget, const TValue& AValue) {
+  const Rtl::TTypeInfo* eventType = ATarget.Property->PropertyType();
+  if (IsNil(AValue)) return TValue::FromMethod(Rtl::TMethod{}, eventType);
   if (AValue.Kind() != Rtl::tkMethod) {
     Refuse("invalid value for native event method property - TMethod expected");
   }
+  if (AValue.TypeInfo() == eventType) {
+    TZorbelScriptObjectEventHandler* handler =
+        TZorbelScriptObjectEventHandler::FromNativeMethod(AValue);
+    auto* script =
+        handler != nullptr ? TZorbelScriptObject::FromAddress(handler->Method.Data) : nullptr;
+    return script != nullptr ? BridgeToScript(ARun, ATarget, *script, handler->Method) : AValue;
+  }
+  // Only the address is compared: data of unknown origin is never read.
   const Rtl::TMethod method = AValue.AsMethod();
-  auto* found = static_cast<Rtl::TObject*>(method.Data);
-  auto* script = dynamic_cast<TZorbelScriptObject*>(found);
+  TZorbelScriptObject* script = TZorbelScriptObject::FromAddress(method.Data);
   if (script == nullptr) {
     Refuse(fmt::format("referenced method instance is not a valid script object - {} found",
-                       found != nullptr ? found->ClassName() : std::string("nil")));
+                       method.Data != nullptr ? "unknown instance" : "nil"));
   }
-  const Rtl::TPropertyInfo& property = *ATarget.Property;
-  return script->AddEventHandler(&ARun.Executor, ObjectOf(ATarget.Instance), property.Name(), false,
-                                 property.PropertyType(), method);
+  return BridgeToScript(ARun, ATarget, *script, method);
 }
 
 // An enumeration or set value cut to the width of its type.
@@ -142,7 +181,7 @@ uint32_t DoSetNativeProperty(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const TZorbelScriptStackValue instance = ARun.Pop();
   if (instance.Ref == nullptr) Refuse("invalid stack value reference");
   const TValue value = ARun.PopValue();
-  TPropertyTarget target = TargetOf(instance, symbol.GetNameStr(), true);
+  TPropertyTarget target = TargetOf(ARun, AInstr, instance, symbol.GetNameStr());
   const Rtl::TPropertyInfo& property = *target.Property;
   const Rtl::TTypeInfo* type = property.PropertyType();
   const Rtl::TTypeKind kind = type != nullptr ? type->Kind() : Rtl::tkUnknown;

@@ -103,7 +103,9 @@ TValue PrepareArgument(const TZSNativeParam& AParam, const TValue& AValue,
   if (HasFlag(AParam, Rtl::pfVar | Rtl::pfOut)) return SameTypeOrRefuse(type, AValue);
   if (HasFlag(AParam, Rtl::pfConst) &&
       (HasFlag(AParam, Rtl::pfReference) || PassedByReference(*type, ACallConv))) {
-    if (type == Rtl::TypeInfo_TValue()) return TValue::From(AValue);
+    // A dynamic-value parameter receives the script value itself (the invoker hands the
+    // argument over as it is); an element read from an array arrives wrapped and is unwrapped.
+    if (type == Rtl::TypeInfo_TValue()) return AValue.IsWrapped() ? AValue.Wrapped() : AValue;
     return SameTypeOrRefuse(type, AValue);
   }
   if (IsOrdinalValue(AValue) &&
@@ -121,6 +123,12 @@ TValue InvokeInstanceMethod(const TZSFuncNative& ANative, TValue& AReceiver,
 
 TValue InvokeStructMethod(const TZSFuncNative& ANative, TValue& AReceiver,
                           std::span<TValue> AArgs) {
+  // Only a value of the record type is a record to work on: a pointer, a symbol or a function
+  // on the stack is no record's address.
+  if (!ANative.IsStatic && !ANative.IsClassMethod && ANative.HasSelf &&
+      ANative.Address != nullptr && AReceiver.TypeInfo() != ANative.Address->Parent()) {
+    throw Rtl::EInvalidCast();
+  }
   return Call(ANative, AReceiver, AArgs, "native struct method call - parameter count mismatch");
 }
 

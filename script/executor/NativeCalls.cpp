@@ -9,14 +9,12 @@
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"
+#include "script/types/ValueHelpers.h"
 
 namespace Zorbel {
 namespace {
 
 using Rtl::TValue;
-
-// The helper class whose native methods take the array as their first argument, not as receiver.
-constexpr std::string_view ArrayHelperName = "TZorbelArrayHelper";
 
 [[noreturn]] void InvalidRtti(const std::string& ASignature) {
   Refuse(fmt::format("invalid rtti type for \"{}\"", ASignature));
@@ -79,8 +77,10 @@ TZSFuncNative BuildNativeCall(const TZSFunc& AFunc) {
   TZSFuncNative native = NativeCallOf(*method, kind);
   native.HasSelf = true;
   if (ownerKind == zsClass) {
+    // The array helper's methods take the array as their first argument, not as receiver;
+    // scripts know the helper by another name (TArray).
     native.HasSelf =
-        !(isRecord && method->IsClassMethod()) && ownerType.GetNameStr() != ArrayHelperName;
+        !(isRecord && method->IsClassMethod()) && &type != Rtl::TypeInfoOf<TZorbelArrayHelper>();
   }
   return native;
 }
@@ -105,14 +105,19 @@ TValue NativeArgument(const TZorbelScriptStackValue& ASlot, const TZSVar* AParam
     if (native == nullptr) Refuse(fmt::format(NoClass, type->GetSigStr()));
     return TValue::From<Rtl::TClass>(native);
   }
-  switch (ASlot.Value.Kind()) {
+  // A parameter that takes any value (a dynamic value) gets the value as it is; the bridge
+  // converts it to a variant parameter's type itself.
+  if (AParam == nullptr || AParam->TypeKind == ZS_BC_VARIANT) return ASlot.Value;
+  // An element read from an array arrives wrapped: the value inside is the argument.
+  const TValue& value = ASlot.Value.IsWrapped() ? ASlot.Value.Wrapped() : ASlot.Value;
+  switch (value.Kind()) {
     case Rtl::tkInteger:
     case Rtl::tkInt64:
     case Rtl::tkEnumeration:
     case Rtl::tkFloat:
-      return AParam != nullptr ? TValueUtils::Cast(ASlot.Value, AParam->TypeKind) : ASlot.Value;
+      return TValueUtils::Cast(value, AParam->TypeKind);
     default:
-      return ASlot.Value;
+      return value;
   }
 }
 
@@ -134,7 +139,7 @@ TValue Invoke(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue>
 
 }  // namespace
 
-void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext&, PZSFunc AFunc) {
+void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc AFunc) {
   if (!AFunc->NativeCall)
     AFunc->NativeCall = std::make_unique<TZSFuncNative>(BuildNativeCall(*AFunc));
   const TZSFuncNative& native = *AFunc->NativeCall;
@@ -145,10 +150,23 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext&, PZSFunc AFunc) {
     arguments[static_cast<std::size_t>(i)] =
         NativeArgument(Stack.Pop(), AFunc->Params[static_cast<std::size_t>(i)].get());
   }
+  TZorbelScriptStackValue receiverSlot;
   TValue receiver;
-  if (native.HasSelf) receiver = NativeArgument(Stack.Pop(), nullptr);
+  // A record method called through a variable changes the record the variable holds.
+  const Rtl::TTypeInfo* variableRecord = nullptr;
+  if (native.HasSelf) {
+    receiverSlot = Stack.Pop();
+    receiver = NativeArgument(receiverSlot, nullptr);
+    if (native.Kind == fnkStruct && receiverSlot.Ref != nullptr && AContext._Program != nullptr) {
+      variableRecord = NativeRecordTypeOf(*AContext._Program, *receiverSlot.Ref);
+      if (variableRecord != nullptr) receiver = RecordOfVariable(receiver, *variableRecord);
+    }
+  }
   try {
     TValue result = Invoke(native, receiver, arguments);
+    if (variableRecord != nullptr) {
+      StoreBackIntoVariable(Stack, AContext.StackOffset, *receiverSlot.Ref, receiver);
+    }
     if (native.Return != nullptr || native.IsConstructor) {
       Stack.Push(AFunc, std::move(result));
     }

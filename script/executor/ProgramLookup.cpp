@@ -47,9 +47,33 @@ Rtl::TObject* ObjectOf(const Rtl::TValue& AValue) {
 namespace Zorbel {
 
 void StoreBackIntoVariable(TZSRunFrame& ARun, const TZSSymbolID& ARef, const Rtl::TValue& AValue) {
+  StoreBackIntoVariable(ARun.Stack(), ARun.Context.StackOffset, ARef, AValue);
+}
+
+void StoreBackIntoVariable(TZSValueStack& AStack, int32_t AStackOffset, const TZSSymbolID& ARef,
+                           const Rtl::TValue& AValue) {
   if (ARef.Kind() != zsVar) return;
-  TZorbelScriptStackValue* slot = ARun.SlotOrNull(ARef.Index);
+  TZorbelScriptStackValue* slot = AStack.AtOrNull(int64_t{AStackOffset} + ARef.Index);
   if (slot != nullptr && slot->Ref == &ARef) slot->Value = AValue;
+}
+
+}  // namespace Zorbel
+
+namespace Zorbel {
+
+const Rtl::TTypeInfo* NativeRecordTypeOf(const TZSProgram& AProgram, const TZSSymbolID& ARef) {
+  if (ARef.Kind() != zsVar) return nullptr;
+  const auto& variable = static_cast<const TZSVar&>(ARef);
+  if (variable._Type.Kind() != zsStruct) return nullptr;
+  const PZSSymbolID found = AProgram.FindSymbolByGUID(variable._Type.Symbol.ID);
+  auto* record =
+      found != nullptr && found->Kind() == zsStruct ? static_cast<TZSStruct*>(found) : nullptr;
+  if (record == nullptr || !record->IsNative) throw Rtl::TodoError("TODO: script struct values");
+  return &NativeTypeOf(*record, "failed to find native struct type by signature {}");
+}
+
+Rtl::TValue RecordOfVariable(const Rtl::TValue& AValue, const Rtl::TTypeInfo& AType) {
+  return AValue.TypeInfo() == &AType ? AValue : Rtl::TValue::Make(nullptr, &AType);
 }
 
 }  // namespace Zorbel

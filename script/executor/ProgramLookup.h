@@ -6,6 +6,7 @@
 
 #include "rtl/TypeInfo.h"
 #include "script/executor/PreparedCode.h"
+#include "script/executor/ValueStack.h"
 
 namespace Zorbel {
 
@@ -34,5 +35,15 @@ namespace Zorbel {
 // A record changed through a copy taken from a variable's slot goes back into that slot, when
 // the slot of the variable's index in this frame still holds the variable.
 void StoreBackIntoVariable(TZSRunFrame& ARun, const TZSSymbolID& ARef, const Rtl::TValue& AValue);
+// The same for the frame whose slot 0 is AStackOffset of AStack.
+void StoreBackIntoVariable(TZSValueStack& AStack, int32_t AStackOffset, const TZSSymbolID& ARef,
+                           const Rtl::TValue& AValue);
+
+// The host's record type of a variable declared with a native record type; nullptr for a
+// variable of any other type. A script record type fails: its values are not supported yet.
+const Rtl::TTypeInfo* NativeRecordTypeOf(const TZSProgram& AProgram, const TZSSymbolID& ARef);
+// The record a variable's slot holds; a fresh record of AType while it holds none yet (the
+// variable was never written), as an Object Pascal record variable starts zeroed.
+Rtl::TValue RecordOfVariable(const Rtl::TValue& AValue, const Rtl::TTypeInfo& AType);
 
 }  // namespace Zorbel

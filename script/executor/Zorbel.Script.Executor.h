@@ -16,6 +16,7 @@
 #include <exception>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "rtl/Interfaces.h"
@@ -191,6 +192,10 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // this executor, and a script object is kept alive by this executor from then on.
   void AdoptConstructed(const TZSFunc& AConstructor, const Rtl::TValue& AValue);
   void ResetJumps();
+  // Lets go of the script objects. Objects that outlive this (held by the host) keep no link
+  // into the program or the executor, and native events hooked to their methods do nothing
+  // from now on.
+  void ReleaseObjects();
   // Runs the initialization sections of the units, the main block and the finalization sections.
   void RunUnits();
   void RunSection(TZSUnit& AUnit, TZSCode& ABlock);
@@ -223,9 +228,9 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   std::array<TZSHandler, ZS_BC_MAX_HANDLER + 1> FByteCodes{};
   std::unique_ptr<TZSProgram> FPrg;
   PZSUnit FUnit = nullptr;
-  // The script objects script constructors made; released before the program (declared after
-  // it) so that no object outlives the executor it calls back.
-  std::vector<Rtl::TInterfacePtr<TZorbelScriptObject>> FObjects;
+  // The script objects script constructors made, by their address as TObject (the data of the
+  // method values that name their methods); released before the program (declared after it).
+  std::unordered_map<const void*, Rtl::TInterfacePtr<TZorbelScriptObject>> FObjects;
   const TZSSourceMap* FSourceMap = nullptr;
   // The blocks the error FTracedError has left so far, innermost first.
   std::vector<TZSTraceFrame> FErrorFrames;

@@ -2,8 +2,12 @@
 // JSON rendering of the fields.
 #include <fmt/format.h>
 
+#include <mutex>
+#include <unordered_map>
+
 #include "rtl/Json.h"
 #include "rtl/Members.h"
+#include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/types/Zorbel.Script.Types.h"
 #include "script/values/ValueUtilsSupport.h"
 
@@ -48,6 +52,32 @@ const Rtl::TFieldInfo* NativeField(const Rtl::TObject& AObject, std::string_view
   return type->GetField(AName);
 }
 
+// The field AName that the script class or one of its ancestors declares; nullptr when none does.
+const TZSVar* DeclaredField(const TZSClass* AClass, std::string_view AName) {
+  const TZSProgram* program = AClass != nullptr ? AClass->GetProgram() : nullptr;
+  // A bound on the ancestors walked keeps a malformed image's cycle from looping.
+  for (int depth = 0; AClass != nullptr && depth < 256; ++depth) {
+    for (const auto& field : AClass->Fields) {
+      if (field->GetNameStr() == AName) return field.get();
+    }
+    const PZSSymbolID ancestor =
+        program != nullptr ? program->FindSymbolByGUID(AClass->Ancestor.Symbol.ID) : nullptr;
+    AClass = ancestor != nullptr && ancestor->Kind() == zsClass
+                 ? static_cast<const TZSClass*>(ancestor)
+                 : nullptr;
+  }
+  return nullptr;
+}
+
+// What a field of that value kind holds before its first write: zero, 0.0, '', False, nil.
+Rtl::TValue ZeroValue(TZSByteCode AKind) {
+  try {
+    return Rtl::TValue::Make(nullptr, ValueKindTypeInfo(AKind));
+  } catch (const Rtl::Exception&) {
+    return Rtl::TValue();  // a kind without a type of its own starts empty
+  }
+}
+
 void AddJsonMember(Rtl::TJSONObjectWriter& AWriter, const std::string& AName,
                    const Rtl::TValue& AValue) {
   // A value read from an array arrives wrapped; its JSON is that of the value inside.
@@ -80,22 +110,61 @@ void AddJsonMember(Rtl::TJSONObjectWriter& AWriter, const std::string& AName,
   }
 }
 
+// The script objects alive in the process, by their TObject address.
+class TLiveObjects {
+ public:
+  static TLiveObjects& Instance() {
+    // Never destroyed: script objects held by static variables may die after it.
+    static TLiveObjects* const objects = new TLiveObjects;
+    return *objects;
+  }
+  void Add(const Rtl::TObject* AObject, TZorbelScriptObject* AScript) {
+    const std::lock_guard guard(FLock);
+    FObjects.emplace(AObject, AScript);
+  }
+  void Remove(const Rtl::TObject* AObject) {
+    const std::lock_guard guard(FLock);
+    FObjects.erase(AObject);
+  }
+  TZorbelScriptObject* Find(const void* AAddress) {
+    const std::lock_guard guard(FLock);
+    const auto found = FObjects.find(AAddress);
+    return found != FObjects.end() ? found->second : nullptr;
+  }
+
+ private:
+  std::mutex FLock;
+  std::unordered_map<const void*, TZorbelScriptObject*> FObjects;
+};
+
 }  // namespace
 
 TZorbelScriptObject::TZorbelScriptObject() {
   // The native-field fall-back asks the type registry for this class.
   RegisterScriptTypes();
+  TLiveObjects::Instance().Add(this, this);
 }
 
 TZorbelScriptObject::~TZorbelScriptObject() {
+  TLiveObjects::Instance().Remove(this);
   FFields = TZorbelScriptFields();
   FEventHandlers.reset();
+}
+
+TZorbelScriptObject* TZorbelScriptObject::FromAddress(const void* AAddress) {
+  return AAddress != nullptr ? TLiveObjects::Instance().Find(AAddress) : nullptr;
 }
 
 Rtl::TValue TZorbelScriptObject::GetField(std::string_view AName) const {
   if (const Rtl::TValue* value = FFields.Find(AName)) return *value;
   const Rtl::TFieldInfo* field = NativeField(*this, AName);
-  if (field == nullptr) throw Rtl::EAbort(fmt::format("field \"{}\" not found", AName));
+  if (field == nullptr) {
+    // A declared field never written reads as Object Pascal's zero-filled new object would.
+    if (const TZSVar* declared = DeclaredField(FScriptClassType, AName)) {
+      return ZeroValue(declared->TypeKind);
+    }
+    throw Rtl::EAbort(fmt::format("field \"{}\" not found", AName));
+  }
   return field->GetValueRaw(static_cast<Rtl::TObject*>(const_cast<TZorbelScriptObject*>(this)));
 }
 

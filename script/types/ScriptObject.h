@@ -94,6 +94,10 @@ class TZorbelScriptObject : public Rtl::TInterfacedObject {
   virtual std::string ToJSON() const;
   const TZorbelScriptFields& Fields() const { return FFields; }
 
+  // The live script object whose TObject address is AAddress (the data of a method value that
+  // names one of its methods); nullptr for any other address. Nothing is read from AAddress.
+  static TZorbelScriptObject* FromAddress(const void* AAddress);
+
   // Bridges the event ANativeType named AName of the native object AData to the script method
   // AMethod (Code: the script function, Data: the script object receiving the call, as
   // TObject*). A handler of the current handler class is kept in this object's table, replacing
@@ -104,6 +108,8 @@ class TZorbelScriptObject : public Rtl::TInterfacedObject {
                               bool AIsField, const Rtl::TTypeInfo* ANativeType,
                               const Rtl::TMethod& AMethod);
   int EventHandlerCount() const;
+  // Frees every handler: the native events they bridge do nothing from now on.
+  void DetachEventHandlers() { FEventHandlers.reset(); }
   // The handler bridging that event, or nullptr.
   TZorbelScriptObjectEventHandler* FindEventHandler(void* AData, std::string_view AName,
                                                     const Rtl::TTypeInfo* ANativeType) const;
@@ -158,6 +164,12 @@ class TZorbelScriptObjectEventHandler : public Rtl::TObject {
   // with this handler's bridge cell as data. EAbort "script event handler method not found" when
   // no bridge routine serves Type.
   Rtl::TValue NativeMethod();
+  // Takes over the bridge cell of the handler it replaces: a native object that holds the cell
+  // reaches this handler, and hooking an event again and again makes no new cells.
+  void TakeBridge(TZorbelScriptObjectEventHandler& AReplaced);
+  // The live handler behind a method value NativeMethod made (as read back from an event
+  // property); nullptr for any other method value, and for a handler already freed.
+  static TZorbelScriptObjectEventHandler* FromNativeMethod(const Rtl::TValue& AValue);
 
   // The registry of bridge routines by event type. A second routine for the same type fails
   // with EDuplicateKey.

@@ -28,7 +28,15 @@ class TZorbelScriptEventBridge final : public Rtl::TMethodHandler {
     // Events arrive on the thread that fires them; a detached cell ignores them.
     TZorbelScriptObjectEventHandler* handler = FHandler.load(std::memory_order_acquire);
     if (handler == nullptr) return Rtl::TValue();
-    return FRoutine(*handler, AArgs);
+    return FRoutine.load(std::memory_order_acquire)(*handler, AArgs);
+  }
+
+  TZorbelScriptObjectEventHandler* Handler() const {
+    return FHandler.load(std::memory_order_acquire);
+  }
+  void Attach(TZorbelScriptObjectEventHandler& AHandler, TZorbelScriptEventMethod ARoutine) {
+    FRoutine = ARoutine;
+    FHandler.store(&AHandler, std::memory_order_release);
   }
 
   // Detaches the cell from its handler and keeps it for the rest of the process.
@@ -42,7 +50,7 @@ class TZorbelScriptEventBridge final : public Rtl::TMethodHandler {
 
  private:
   std::atomic<TZorbelScriptObjectEventHandler*> FHandler;
-  TZorbelScriptEventMethod FRoutine;
+  std::atomic<TZorbelScriptEventMethod> FRoutine;
 };
 
 }  // namespace Detail
@@ -127,11 +135,31 @@ Rtl::TValue TZorbelScriptObjectEventHandler::NativeMethod() {
   if (routine == nullptr || eventType == nullptr || eventType->GenericCode() == nullptr) {
     throw Rtl::EAbort("script event handler method not found");
   }
-  if (FBridge == nullptr)
+  if (FBridge == nullptr) {
     FBridge = std::make_unique<Detail::TZorbelScriptEventBridge>(*this, routine);
+  } else {
+    FBridge->Attach(*this, routine);
+  }
   const Rtl::TMethod method{eventType->GenericCode(),
                             static_cast<Rtl::TMethodHandler*>(FBridge.get())};
   return Rtl::TValue::FromMethod(method, eventType);
+}
+
+void TZorbelScriptObjectEventHandler::TakeBridge(TZorbelScriptObjectEventHandler& AReplaced) {
+  if (FBridge == nullptr) FBridge = std::move(AReplaced.FBridge);
+}
+
+TZorbelScriptObjectEventHandler* TZorbelScriptObjectEventHandler::FromNativeMethod(
+    const Rtl::TValue& AValue) {
+  const Rtl::TMethodTypeInfo* eventType =
+      AValue.Kind() == Rtl::tkMethod ? AValue.TypeInfo()->AsMethodType() : nullptr;
+  if (eventType == nullptr || eventType->GenericCode() == nullptr) return nullptr;
+  const Rtl::TMethod method = AValue.AsMethod();
+  // Forwarding code always goes with a method handler as data; only then is the data looked into.
+  if (method.Code != eventType->GenericCode() || method.Data == nullptr) return nullptr;
+  auto* bridge = dynamic_cast<Detail::TZorbelScriptEventBridge*>(
+      static_cast<Rtl::TMethodHandler*>(method.Data));
+  return bridge != nullptr ? bridge->Handler() : nullptr;
 }
 
 void TZorbelScriptObjectEventHandler::AddEventMethod(const Rtl::TTypeInfo* ATypeInfo,
@@ -188,6 +216,7 @@ Rtl::TValue TZorbelScriptObject::AddEventHandler(IZorbelScriptCaller* AExecutor,
   if (FEventHandlers == nullptr) FEventHandlers = std::make_unique<THandlerTable>();
   const uint64_t key = SlotFor(*handler);
   std::unique_ptr<TZorbelScriptObjectEventHandler>& slot = (*FEventHandlers)[key];
+  if (slot != nullptr) handler->TakeBridge(*slot);
   // The handler it replaces is freed here.
   slot = std::move(handler);
   return slot->NativeMethod();

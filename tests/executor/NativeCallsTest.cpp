@@ -316,16 +316,17 @@ TEST_F(NativeCalls, PropertyErrors) {
   } cases[] = {
       {Gauge, TValue::From(int32_t{1}), Member(ZS_BC_SET_NATIVE_PROPERTY, 0, kGauge, kOnChange),
        "invalid value for native event method property - TMethod expected"},
+      // The data of a method value is not looked into unless it is a live script object.
       {Gauge, TValue::FromMethod({nullptr, gauge}),
        Member(ZS_BC_SET_NATIVE_PROPERTY, 0, kGauge, kOnChange),
-       "referenced method instance is not a valid script object - TGauge found"},
+       "referenced method instance is not a valid script object - unknown instance found"},
       {Gauge, TValue(), Member(ZS_BC_SET_NATIVE_PROPERTY, 0, kGauge, 3), "invalid property index"},
       {Gauge, TValue(), Member(ZS_BC_GET_NATIVE_PROPERTY, 0, kGauge, -1),
        "invalid property index of class"},
       {Gauge, TValue(), Member(ZS_BC_GET_NATIVE_PROPERTY, 0, kRoutine, 0), "invalid type kind"},
       {nullptr, TValue(), Member(ZS_BC_GET_NATIVE_PROPERTY, 0, kGauge, kFactor),
        "invalid stack value reference"},
-      {Unit()->SymbolAt(kRoutine), TValue(), Member(ZS_BC_GET_NATIVE_PROPERTY, 0, kGauge, kFactor),
+      {Unit(), TValue(), Member(ZS_BC_GET_NATIVE_PROPERTY, 0, kGauge, kFactor),
        "stack value reference not supported"},
   };
   for (const auto& c : cases) {

@@ -120,12 +120,47 @@ TEST_F(ScriptObjectEvents, ANativeObjectFiringAfterTheHandlerIsGoneReachesNothin
     TZorbelScriptObject object;
     FButton.FOnClick =
         Rtl::TNotifyEvent::FromMethod(Bridge(object, "OnClick", NotifyType()).AsMethod());
-    // Replacing the handler leaves the native event with the old bridge.
-    Bridge(object, "OnClick", NotifyType());
+    object.DetachEventHandlers();
     FButton.Click();
+    FButton.FOnClick =
+        Rtl::TNotifyEvent::FromMethod(Bridge(object, "OnClick", NotifyType()).AsMethod());
   }
   FButton.Click();
   EXPECT_TRUE(TRecordingHandler::Dispatched.empty());
+}
+
+TEST_F(ScriptObjectEvents, ReplacingAHandlerKeepsTheCellTheNativeEventHolds) {
+  TZorbelScriptObject object;
+  int first = 0;
+  int second = 0;
+  const TValue hooked = Bridge(object, "OnClick", NotifyType(), &first);
+  FButton.FOnClick = Rtl::TNotifyEvent::FromMethod(hooked.AsMethod());
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(Bridge(object, "OnClick", NotifyType(), &second).AsMethod().Data,
+              hooked.AsMethod().Data);
+  }
+  // The native event, never assigned again, reaches the newest handler.
+  FButton.Click();
+  ASSERT_EQ(TRecordingHandler::Dispatched.size(), 1u);
+  EXPECT_EQ(object.FindEventHandler(&FButton, "OnClick", NotifyType())->Method.Code, &second);
+  EXPECT_EQ(TZorbelScriptObjectEventHandler::FromNativeMethod(hooked),
+            object.FindEventHandler(&FButton, "OnClick", NotifyType()));
+}
+
+TEST_F(ScriptObjectEvents, OnlyMethodValuesOfBridgesLeadToAHandler) {
+  TZorbelScriptObject object;
+  const TValue hooked = Bridge(object, "OnClick", NotifyType());
+  EXPECT_NE(TZorbelScriptObjectEventHandler::FromNativeMethod(hooked), nullptr);
+  int data = 0;
+  const TValue others[] = {TValue(), TValue::From<int32_t>(1),
+                           // The data of a plain method value is never looked into.
+                           TValue::FromMethod(Rtl::TMethod{&data, &data}),
+                           TValue::FromMethod(Rtl::TMethod{}, NotifyType())};
+  for (const TValue& other : others) {
+    EXPECT_EQ(TZorbelScriptObjectEventHandler::FromNativeMethod(other), nullptr);
+  }
+  object.DetachEventHandlers();
+  EXPECT_EQ(TZorbelScriptObjectEventHandler::FromNativeMethod(hooked), nullptr);
 }
 
 TEST_F(ScriptObjectEvents, EventsWhoseKeysCollideKeepTheirOwnHandlers) {

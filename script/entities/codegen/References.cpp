@@ -1,5 +1,6 @@
 // Code generation of references: reading and writing variables, fields, properties and
 // constants, calling methods and taking their address, naming types.
+#include "script/entities/Zorbel.Script.Entities.Delphi.h"
 #include "script/entities/codegen/CodeGen.h"
 
 namespace Zorbel {
@@ -196,6 +197,32 @@ bool IsAddressTarget(const TZorbelScriptReference& AReference) {
   return address != nullptr && address->EntityCount() > 0 && address->Entity(0) == below;
 }
 
+// How a host routine takes what stands left of the call: apart from its parameters (methods of
+// host classes, records and interfaces), or as its first parameter (the static routines of a
+// record offered as a class, such as System and the helpers, and of the array helper).
+bool TakesReceiverApart(const TZorbelScriptMethod& AMethod, const TZSFunc& AFunction) {
+  if (!AFunction.Flags.Contains(mfNative)) return false;
+  const TZorbelScriptEntity* owner = AMethod.Owner();
+  if (dynamic_cast<const TZorbelScriptDelphiNativeArrayClass*>(owner) != nullptr) return false;
+  const auto* native = dynamic_cast<const TZorbelScriptNativeClass*>(owner);
+  const bool recordAsClass = native != nullptr && native->TypeInfo() != nullptr &&
+                             native->TypeInfo()->Kind() == Rtl::tkRecord;
+  return !(recordAsClass && AFunction.Flags.Contains(mfStatic));
+}
+
+// True when what stands left of the call names a type (TArray.Create), not a value.
+bool ReceiverIsTypeName(const TZorbelScriptReference& AReference) {
+  const TZorbelScriptOperation* access = AsOperation(AReference.Owner(), opDot);
+  if (access == nullptr || access->EntityCount() != 2) return false;
+  const auto* left = dynamic_cast<const TZorbelScriptReference*>(access->Entity(0));
+  return left != nullptr && dynamic_cast<const TZorbelScriptType*>(left->Source()) != nullptr;
+}
+
+// True when the routine's first parameter is the pointer a static host routine ignores.
+bool LeadsWithIgnoredPointer(const TZSFunc& AFunction) {
+  return !AFunction.Params.empty() && AFunction.Params.front()->TypeKind == ZS_BC_POINTER;
+}
+
 void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMethod,
                  TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                  TZSCodeWriter& AWriter) {
@@ -211,11 +238,17 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
     const bool receiver = HasReceiver(AReference);
     const bool implicitSelf = !receiver && function->GetThis() != nullptr;
     if (implicitSelf) PushImplicitSelf(AReference, AMethod.Name(), ACompiler, AWriter);
-    // The receiver fills the first parameter (self, or the ignored leading pointer of a host's
-    // static routine), except for the host's methods, which take it apart from the parameters.
-    const bool separateReceiver =
-        function->Flags.Contains(mfNative) && !function->Flags.Contains(mfStatic);
-    const int pushed = receiver || implicitSelf ? 1 : 0;
+    // The receiver fills the first parameter (self, the value a helper routine works on, or the
+    // ignored leading pointer of a host's static routine), except for the methods of host
+    // types, which take it apart from the parameters. A type named only to reach a helper
+    // routine that has no place for it is dropped.
+    const bool separateReceiver = TakesReceiverApart(AMethod, *function);
+    int pushed = receiver || implicitSelf ? 1 : 0;
+    if (receiver && !separateReceiver && function->Flags.Contains(mfNative) &&
+        ReceiverIsTypeName(AReference) && !LeadsWithIgnoredPointer(*function)) {
+      AWriter.Op(ZS_BC_POP);
+      pushed = 0;
+    }
     const int expected = function->ParamCount() + (separateReceiver ? 1 : 0) - pushed;
     const int given = ArgumentCount(AReference);
     if (given != expected) {

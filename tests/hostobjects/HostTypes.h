@@ -1,0 +1,49 @@
+#pragma once
+// The host types the scripts of these tests use: a record with fields, a property and a method,
+// and a class with a property, an event and a method that fires it.
+#include <cstdint>
+#include <string>
+
+#include "rtl/MethodPointer.h"
+#include "rtl/Object.h"
+
+namespace Zorbel::Testing {
+
+struct TSpan {
+  int32_t Low = 0;
+  int32_t High = 0;
+
+  int32_t GetWidth() const { return High - Low; }
+  void SetWidth(int32_t AValue) { High = Low + AValue; }
+  void Grow(int32_t ABy) {
+    Low -= ABy;
+    High += ABy;
+  }
+};
+
+class TGadget : public Rtl::TObject {
+ public:
+  std::string FCaption;
+  Rtl::TNotifyEvent FOnChange;
+  Rtl::TNotifyEvent FOnClose;
+  int32_t Changes = 0;
+
+  // Counts the change and tells whoever listens.
+  void Change() {
+    ++Changes;
+    if (FOnChange) FOnChange(this);
+  }
+  void Close() {
+    if (FOnClose) FOnClose(this);
+  }
+  int32_t GetChanges() const { return Changes; }
+
+  // One gadget that the host keeps and scripts reach (TGadget.Shared), reset by the tests.
+  static TGadget& Shared();
+  static TGadget* GetShared() { return &Shared(); }
+};
+
+// Binds the types once, under the unit "Host".
+void BindHostTypes();
+
+}  // namespace Zorbel::Testing
