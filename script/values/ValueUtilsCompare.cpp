@@ -188,10 +188,40 @@ int32_t ComparePointerTo(const void* X, const TValue& V2) {
   return Same(X == y);
 }
 
+// True for the kinds that hold a reference, which nil (the empty value) may stand for.
+bool IsReferenceKind(TKind AKind) {
+  switch (AKind) {
+    case TKind::Object:
+    case TKind::Interface:
+    case TKind::ClassRef:
+    case TKind::Pointer:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A reference compared with nil: equal when it refers to nothing.
+int32_t CompareWithNil(const TValue& AReference) {
+  switch (KindOf(AReference)) {
+    case TKind::Object:
+      return Same(AReference.AsObject() == nullptr);
+    case TKind::Interface:
+      return Same(AReference.AsInterface() == nullptr);
+    case TKind::ClassRef:
+      return Same(AReference.AsClass() == nullptr);
+    default:
+      return Same(AReference.AsPointer() == nullptr);
+  }
+}
+
 }  // namespace
 
 int32_t TValueUtils::CompareGeneral(const TValue& V1, const TValue& V2) {
   return Guarded<Rtl::Exception>("TValueUtils.Compare failed: ", [&]() -> int32_t {
+    // `x = nil` and `nil = x`: nil arrives as the empty value.
+    if (KindOf(V2) == TKind::Empty && IsReferenceKind(KindOf(V1))) return CompareWithNil(V1);
+    if (KindOf(V1) == TKind::Empty && IsReferenceKind(KindOf(V2))) return CompareWithNil(V2);
     switch (KindOf(V1)) {
       case TKind::Integer:
       case TKind::Int64:

@@ -42,6 +42,10 @@ struct TSpan {
   int32_t High = 0;
   int32_t Width() const { return High - Low; }
   void SetWidth(int32_t AValue) { High = Low + AValue; }
+  void Grow(int32_t ABy) {
+    Low -= ABy;
+    High += ABy;
+  }
 };
 
 void BindGauge() {
@@ -58,7 +62,8 @@ void BindGauge() {
         .Property("Mode", &TGauge::FMode, &TGauge::FMode);
     Rtl::BindRecord<TSpan>("Gauges.TSpan")
         .Field("Low", &TSpan::Low)
-        .Property("Width", &TSpan::Width, &TSpan::SetWidth);
+        .Property("Width", &TSpan::Width, &TSpan::SetWidth)
+        .Method("Grow", &TSpan::Grow, "ABy");
     return true;
   }();
   (void)bound;
@@ -66,7 +71,8 @@ void BindGauge() {
 
 // Unit symbols: 0 native class TGauge (methods Scale, Reset, Scale with two parameters, Missing;
 // properties Factor, OnChange), 1 class of an unknown signature (method Scale), 2 native routine
-// of the unit, 3 native struct TSpan (field Low, property Width), 4 variable of type TSpan held
+// of the unit, 3 native struct TSpan (field Low, property Width, method Grow), 4 variable of
+// type TSpan held
 // in the frame slot -1, 5 native interface IGaugeReader (method Read).
 class NativeCalls : public MemberTest {
  protected:
@@ -95,6 +101,7 @@ class NativeCalls : public MemberTest {
     span->SetSignature("Gauges.TSpan");
     span->AddField(MakeVar("Low", ZS_BC_ORD_4BYTE, 131));
     span->AddProperty(MakeVar("Width", ZS_BC_ORD_4BYTE, 132));
+    span->AddMethod(Native("Grow", 1, false));
     Add(std::move(span));
     auto spanVar = MakeVar("Span", ZS_BC_STRUCT, 133);
     spanVar->SetType(TestGuid(130), "TSpan", zsStruct, ZS_BC_STRUCT);
@@ -265,6 +272,53 @@ TEST_F(NativeCalls, RecordInAVariableIsChangedInPlace) {
   const TSpan changed = slot.Value.AsType<TSpan>();
   EXPECT_EQ(changed.Low, 10);
   EXPECT_EQ(changed.High, 14);
+}
+
+// Grow(1) on the record in a variable's slot.
+TAssembler GrowSpan() {
+  return TAssembler()
+      .Get(-1)
+      .PushInt32(1)
+      .Op(ZS_BC_GET_METHOD)
+      .U8(2)
+      .I32(0)
+      .I32(3)  // TSpan
+      .I32(0)  // Grow
+      .Op(ZS_BC_CALL);
+}
+
+TEST_F(NativeCalls, RecordInAVariableIsReadAndItsMethodChangesIt) {
+  Place(SpanVar, TValue::From(TSpan{10, 14}));
+  // Grow(1) on the variable, then its field Low and its property Width.
+  const TZorbelScriptStackValue width = RunMain(GrowSpan()
+                                                    .Get(-1)
+                                                    .Op(ZS_BC_GET_FIELD)
+                                                    .I32(0)
+                                                    .I32(kSpan)
+                                                    .I32(0)
+                                                    .Get(-1)
+                                                    .Op(ZS_BC_GET_NATIVE_PROPERTY)
+                                                    .I32(0)
+                                                    .I32(kSpan)
+                                                    .I32(0)
+                                                    .Op(ZS_BC_HALT)
+                                                    .Bytes());
+  EXPECT_EQ(width.Value.AsInteger(), 6);
+  EXPECT_EQ(Executor.Context()->PopStackValue().Value.AsInteger(), 9);
+  EXPECT_EQ(Executor.Context()->PopStackValue().Value.AsType<TSpan>().Low, 9);
+}
+
+TEST_F(NativeCalls, ARecordMethodRunsOnlyOnARecordOfItsType) {
+  const TValue receivers[] = {TValue::From<void*>(&GaugeObject),
+                              SymbolValue(Unit()->SymbolAt(kRoutine)),
+                              TValue::FromObject(&GaugeObject)};
+  for (const TValue& receiver : receivers) {
+    Place(nullptr, receiver);
+    EXPECT_EQ(MainError(GrowSpan().Op(ZS_BC_HALT).Bytes()),
+              "execution error: native invokation error on \"Grow\": Invalid class typecast")
+        << receiver.ToString();
+  }
+  EXPECT_EQ(GaugeObject.FFactor, 2);
 }
 
 TEST_F(NativeCalls, EnumerationPropertyTakesTheOrdinal) {

@@ -24,5 +24,32 @@ TEST(NativeRecordsInVariables, ReadWriteAndCallThroughTheVariable) {
             "2\n3\n0\n7\n");
 }
 
+// A record variable never written holds a zeroed record, which each access starts from.
+TEST(NativeRecordsInVariables, AFreshVariableHoldsAZeroedRecord) {
+  struct TCase {
+    const char* Statements;
+    const char* Output;
+  };
+  const TCase cases[] = {
+      {"System.WriteLn(s.Low); System.WriteLn(s.Width);", "0\n0\n"},
+      {"s.Width := 4; System.WriteLn(s.High);", "4\n"},
+      {"s.Grow(1); System.WriteLn(s.Low); System.WriteLn(s.High);", "-1\n1\n"},
+      // Records are values: a copy changes alone.
+      {"s.High := 3; t := s; t.Grow(1); System.WriteLn(s.High); System.WriteLn(t.High);", "3\n4\n"},
+  };
+  for (const TCase& test : cases) {
+    TScriptHost host;
+    EXPECT_EQ(host.Run(std::string("program P; uses Host;\n"
+                                   "procedure Main;\n"
+                                   "var s, t: TSpan;\n"
+                                   "begin\n") +
+                       test.Statements +
+                       "\nend;\n"
+                       "begin Main; end."),
+              test.Output)
+        << test.Statements;
+  }
+}
+
 }  // namespace
 }  // namespace Zorbel::Testing
