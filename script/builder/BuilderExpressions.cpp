@@ -182,6 +182,11 @@ void TParserDelphi::RelativeOperator() {
 }
 
 void TParserDelphi::AsOp() {
+  // `a.b as T` casts the member access, not b alone: the access is completed first.
+  TZorbelScriptEntity& top = Top();
+  if (dynamic_cast<TZorbelScriptReference*>(&top) != nullptr && IsOperation(top.Owner(), opDot)) {
+    MemberAccessDone();
+  }
   BinaryOperator([this] { TqpSimplePasPar::AsOp(); });
 }
 

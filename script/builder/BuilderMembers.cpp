@@ -116,7 +116,8 @@ void TParserDelphi::ClassMethodDirectives() {
 
 void TParserDelphi::ProceduralDirective() {
   const std::string word = LowerCaseName(Lexer()->Token());
-  if (word == "virtual") FDelphiSettings.Directives.Include(mdVirtual);
+  // A dynamic method is dispatched as a virtual one.
+  if (word == "virtual" || word == "dynamic") FDelphiSettings.Directives.Include(mdVirtual);
   if (word == "overload") FDelphiSettings.Directives.Include(mdOverload);
   if (word == "override") FDelphiSettings.Directives.Include(mdOverride);
   TqpSimplePasPar::ProceduralDirective();

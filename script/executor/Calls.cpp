@@ -1,6 +1,7 @@
 // Calls: the call instruction's work, with a frame for script functions.
 #include <fmt/format.h>
 
+#include "rtl/TextCompare.h"
 #include "script/executor/NativeStack.h"
 #include "script/executor/RunFrame.h"
 
@@ -24,8 +25,69 @@ void TZorbelScriptExecutor::DoCall(TZorbelScriptContext& AContext) {
   if (function->Flags.Contains(mfNative)) {
     DoNativeCall(AContext, function);
   } else {
-    DoScriptCall(AContext, function);
+    CheckReceiverAlive(*function);
+    DoScriptCall(AContext, Dispatched(*function));
   }
+}
+
+void TZorbelScriptExecutor::CheckReceiverAlive(const TZSFunc& AFunc) const {
+  const int32_t count = AFunc.ParamCount();
+  if (AFunc.Owner == nullptr || AFunc.Owner->Kind() != zsClass || count <= 0 ||
+      Stack.Size() < static_cast<std::size_t>(count)) {
+    return;
+  }
+  const Rtl::TValue& self = Stack.At(int64_t(Stack.Size()) - count).Value;
+  const auto* script = dynamic_cast<const TZorbelScriptObject*>(
+      self.Kind() == Rtl::tkClass ? self.AsObject() : nullptr);
+  if (script != nullptr && script->Freed()) throw EZorbelScriptRuntimeError("object already freed");
+}
+
+PZSFunc TZorbelScriptExecutor::Dispatched(TZSFunc& AFunc) {
+  const bool isVirtual =
+      AFunc.Directives.Contains(mdVirtual) || AFunc.Directives.Contains(mdOverride);
+  const int32_t count = AFunc.ParamCount();
+  if (!isVirtual || AFunc.Flags.Contains(mfConstruct) || count <= 0 ||
+      Stack.Size() < static_cast<std::size_t>(count) || AFunc.GetThis() == nullptr) {
+    return &AFunc;
+  }
+  // Self is the first argument. A receiver seen as a class (Self as TAncestor after `inherited`)
+  // runs that class's implementation; inside it, Self is the method's own again, so that its
+  // calls dispatch on the object's class.
+  TZorbelScriptStackValue& receiver = Stack.At(int64_t(Stack.Size()) - count);
+  if (receiver.Ref != nullptr && receiver.Ref->Kind() == zsClass) {
+    receiver.Ref = AFunc.GetThis();
+    return &AFunc;
+  }
+  Rtl::TObject* object =
+      receiver.Value.Kind() == Rtl::tkClass ? receiver.Value.AsObject() : nullptr;
+  const auto* script = dynamic_cast<const TZorbelScriptObject*>(object);
+  TZSClass* actual = script != nullptr ? script->ScriptClassType() : nullptr;
+  if (actual == nullptr) return &AFunc;
+  const auto key = std::make_pair(actual, &AFunc);
+  if (const auto found = FOverrides.find(key); found != FOverrides.end()) return found->second;
+  return FOverrides[key] = OverrideOf(AFunc, *actual);
+}
+
+PZSFunc TZorbelScriptExecutor::OverrideOf(TZSFunc& AFunc, TZSClass& AClass) {
+  const TZSClass* declaring = AFunc.GetClass();
+  const TZSProgram* program = AClass.GetProgram();
+  const std::string name = AFunc.GetNameStr();
+  TZSClass* current = &AClass;
+  // The most derived override between the object's class and the declaring class; a chain
+  // longer than the program is long is a corrupt image and ends the search.
+  for (std::size_t steps = 0; current != nullptr && current != declaring && steps < 4096; ++steps) {
+    for (const auto& method : current->Methods) {
+      if (method->Directives.Contains(mdOverride) && method->ParamCount() == AFunc.ParamCount() &&
+          Rtl::SameText(method->GetNameStr(), name)) {
+        return method.get();
+      }
+    }
+    const PZSSymbolID ancestor =
+        program != nullptr ? program->FindSymbolByGUID(current->Ancestor.Symbol.ID) : nullptr;
+    current = ancestor != nullptr && ancestor->Kind() == zsClass ? static_cast<TZSClass*>(ancestor)
+                                                                 : nullptr;
+  }
+  return &AFunc;
 }
 
 void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc AFunc) {
@@ -75,12 +137,23 @@ void TZorbelScriptExecutor::AdoptConstructed(const TZSFunc& AConstructor,
         "return value not assigned",
         AConstructor.GetNameStr(), owner != nullptr ? owner->GetSigStr() : std::string()));
   }
-  auto* script = dynamic_cast<TZorbelScriptObject*>(object);
-  if (script == nullptr) return;  // a native object: the host's type information describes it
-  // An inherited constructor ran first and already handed the object over.
-  if (script->Executor() != this) FObjects.emplace(object, script);
-  script->SetScriptClassType(owner);
-  script->SetExecutor(this);
+  // A native object: the host's type information describes it.
+  if (auto* script = dynamic_cast<TZorbelScriptObject*>(object)) Adopt(*script, owner);
+}
+
+void TZorbelScriptExecutor::Adopt(TZorbelScriptObject& AObject, TZSClass* AClass) {
+  // An inherited constructor may have handed the object over already.
+  if (AObject.Executor() != this) {
+    FObjects.emplace(static_cast<Rtl::TObject*>(&AObject), Rtl::TInterfacePtr(&AObject));
+  }
+  // The object keeps the most derived class it was given: the class a constructor was called
+  // on, not the ancestor whose constructor ran.
+  const TZSClass* current = AObject.ScriptClassType();
+  if (AClass != nullptr &&
+      (current == nullptr || (current != AClass && AClass->InheritedFrom(*current)))) {
+    AObject.SetScriptClassType(AClass);
+  }
+  AObject.SetExecutor(this);
 }
 
 }  // namespace Zorbel

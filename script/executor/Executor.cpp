@@ -44,12 +44,38 @@ TZorbelScriptExecutor::TZorbelScriptExecutor(Rtl::TObject* ACompiler)
 TZorbelScriptExecutor::~TZorbelScriptExecutor() { ReleaseObjects(); }
 
 void TZorbelScriptExecutor::ReleaseObjects() {
-  for (const auto& [address, object] : FObjects) {
-    object->DetachEventHandlers();
-    object->SetScriptClassType(nullptr);
-    object->SetExecutor(nullptr);
-  }
+  const auto release = [](TZorbelScriptObject& AObject) {
+    AObject.DetachEventHandlers();
+    AObject.SetScriptClassType(nullptr);
+    AObject.SetExecutor(nullptr);
+  };
+  for (const auto& [address, object] : FObjects) release(*object);
+  for (const auto& object : FFreedObjects) release(*object);
   FObjects.clear();
+  FFreedObjects.clear();
+  FObjectShells.clear();
+}
+
+void TZorbelScriptExecutor::ReleaseScriptObject(TZorbelScriptObject& AObject) {
+  auto node = FObjects.extract(static_cast<Rtl::TObject*>(&AObject));
+  if (node.empty()) return;
+  FFreedObjects.push_back(std::move(node.mapped()));
+  if (FFreedObjects.size() <= FreedObjectsKept) return;
+  Rtl::TInterfacePtr<TZorbelScriptObject> oldest = std::move(FFreedObjects.front());
+  FFreedObjects.pop_front();
+  // An object the host still holds stays the host's; only objects nobody else holds are reused.
+  if (oldest->RefCount() == 1) FObjectShells.push_back(std::move(oldest));
+}
+
+TZorbelScriptObject* TZorbelScriptExecutor::ReuseShell(TZSClass& AClass) {
+  if (FObjectShells.empty()) return nullptr;
+  Rtl::TInterfacePtr<TZorbelScriptObject> shell = std::move(FObjectShells.back());
+  FObjectShells.pop_back();
+  TZorbelScriptObject* object = shell.Get();
+  object->Revive();
+  FObjects.emplace(static_cast<Rtl::TObject*>(object), std::move(shell));
+  Adopt(*object, &AClass);
+  return object;
 }
 
 void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
@@ -111,12 +137,14 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   FErrorBlocks.clear();
   FTracedError = nullptr;
   FContext = TZorbelScriptContext::Create(this, nullptr);
+  FOverrides.clear();
   auto release = [this] {
     FContext._Program = nullptr;
     FContext._Unit = nullptr;
     FContext._Block = nullptr;
     FUnit = nullptr;
     ReleaseObjects();
+    FOverrides.clear();
     FPrg.reset();
   };
   try {

@@ -127,9 +127,7 @@ uint32_t DoGetField(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
       }
       break;
     case zsClass:
-      if (index >= static_cast<const TZSClass*>(instance.Ref)->FieldCount()) {
-        Refuse("invalid symbol index");
-      }
+      // The field may be one of an ancestor's: the operands name the class declaring it.
       break;
     case zsStruct:
       if (index >= static_cast<const TZSStruct*>(instance.Ref)->FieldCount()) {

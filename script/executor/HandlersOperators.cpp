@@ -2,6 +2,7 @@
 // the result without symbol.
 #include "script/executor/Comparisons.h"
 #include "script/executor/Handlers.h"
+#include "script/executor/ObjectClasses.h"
 #include "script/executor/RunFrame.h"
 #include "script/values/Zorbel.Script.Utils.h"
 
@@ -44,16 +45,28 @@ uint32_t DoRangeCheck(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   return AInstr.Next;
 }
 
-// `as`: the result carries the symbol of the target type.
+// `as`: the result carries the symbol of the target type. An object must be of the target class
+// (its actual class or an ancestor); nil stays nil.
 uint32_t DoAs(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const TZorbelScriptStackValue left = ARun.Pop();
   TZorbelScriptStackValue right = ARun.Pop();
-  ARun.Push(right.Ref,
-            TValueUtils::TypeCast(ARun.Context._Program, left.Value, left.Ref, right.Value));
+  TValue result = TValueUtils::TypeCast(ARun.Context._Program, left.Value, left.Ref, right.Value);
+  const PZSSymbolID target = ValueSymbol(right.Value);
+  if (result.Kind() == Rtl::tkClass && result.AsObject() != nullptr && target != nullptr &&
+      target->Kind() == zsClass && !IsInstanceOf(result, target)) {
+    throw Rtl::EInvalidCast();
+  }
+  ARun.Push(right.Ref, std::move(result));
   return AInstr.Next;
 }
 
-uint32_t DoIsType(TZSRunFrame&, const TZSInstruction&) { throw Rtl::TodoError("TODO: DoIsType"); }
+// `is`: True for an object of the target class or interface; False for nil.
+uint32_t DoIsType(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TValue left = ARun.PopValue();
+  const TValue right = ARun.PopValue();
+  ARun.Push(nullptr, TValue::From(IsInstanceOf(left, ValueSymbol(right))));
+  return AInstr.Next;
+}
 
 }  // namespace
 

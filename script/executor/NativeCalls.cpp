@@ -9,6 +9,7 @@
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"
+#include "script/types/ScriptObject.h"
 #include "script/types/ValueHelpers.h"
 
 namespace Zorbel {
@@ -121,6 +122,34 @@ TValue NativeArgument(const TZorbelScriptStackValue& ASlot, const TZSVar* AParam
   }
 }
 
+// The script class a value names (a class symbol of a script class), or nullptr.
+TZSClass* ScriptClassOf(const TValue& AValue) {
+  const PZSSymbolID symbol = ValueSymbol(AValue);
+  if (symbol == nullptr || symbol->Kind() != zsClass) return nullptr;
+  auto* type = static_cast<TZSClass*>(symbol);
+  return type->IsNative ? nullptr : type;
+}
+
+// The class reference of the host class a script class derives from, nearest first.
+TValue NativeAncestorOf(const TZSClass& AClass) {
+  const TZSProgram* program = AClass.GetProgram();
+  const TZSSymbolID* ancestor = &AClass.Ancestor;
+  for (std::size_t steps = 0; program != nullptr && ancestor->Kind() == zsClass && steps < 4096;
+       ++steps) {
+    const PZSSymbolID found = program->FindSymbolByGUID(ancestor->Symbol.ID);
+    if (found == nullptr || found->Kind() != zsClass) break;
+    auto& type = static_cast<TZSClass&>(*found);
+    if (type.IsNative) {
+      static constexpr char NoClass[] = "failed to find native class type by signature {}";
+      const Rtl::TClass native = NativeTypeOf(type, NoClass).AsClass();
+      if (native == nullptr) Refuse(fmt::format(NoClass, type.GetSigStr()));
+      return TValue::From<Rtl::TClass>(native);
+    }
+    ancestor = &type.Ancestor;
+  }
+  Refuse(fmt::format("failed to find the host class of \"{}\"", AClass.GetNameStr()));
+}
+
 TValue Invoke(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue> AArgs) {
   switch (ANative.Kind) {
     case fnkClass:
@@ -154,18 +183,45 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
   TValue receiver;
   // A record method called through a variable changes the record the variable holds.
   const Rtl::TTypeInfo* variableRecord = nullptr;
+  // A host constructor called on a script class (TObject.Create reached from a script
+  // constructor, or the constructor a script class inherits) makes an object of that class.
+  TZSClass* scriptClass = nullptr;
   if (native.HasSelf) {
     receiverSlot = Stack.Pop();
-    receiver = NativeArgument(receiverSlot, nullptr);
+    scriptClass = native.IsConstructor ? ScriptClassOf(receiverSlot.Value) : nullptr;
+    receiver = scriptClass != nullptr ? NativeAncestorOf(*scriptClass)
+                                      : NativeArgument(receiverSlot, nullptr);
     if (native.Kind == fnkStruct && receiverSlot.Ref != nullptr && AContext._Program != nullptr) {
       variableRecord = NativeRecordTypeOf(*AContext._Program, *receiverSlot.Ref);
       if (variableRecord != nullptr) receiver = RecordOfVariable(receiver, *variableRecord);
+    }
+  }
+  // Freeing a script object hands it back to this executor instead of destroying it.
+  if (native.IsDestructor) {
+    Rtl::TObject* object = receiver.Kind() == Rtl::tkClass ? receiver.AsObject() : nullptr;
+    if (auto* script = dynamic_cast<TZorbelScriptObject*>(object)) {
+      script->Free();
+      return;
+    }
+  }
+  // The plain script object of a script class may be a reused shell.
+  if (scriptClass != nullptr &&
+      receiver.AsClass() == Rtl::TypeInfoOf<TZorbelScriptObject>()->AsClass()) {
+    if (TZorbelScriptObject* reused = ReuseShell(*scriptClass)) {
+      Stack.Push(AFunc, TValue::FromObject(reused));
+      return;
     }
   }
   try {
     TValue result = Invoke(native, receiver, arguments);
     if (variableRecord != nullptr) {
       StoreBackIntoVariable(Stack, AContext.StackOffset, *receiverSlot.Ref, receiver);
+    }
+    if (scriptClass != nullptr) {
+      if (auto* script = dynamic_cast<TZorbelScriptObject*>(
+              result.Kind() == Rtl::tkClass ? result.AsObject() : nullptr)) {
+        Adopt(*script, scriptClass);
+      }
     }
     if (native.Return != nullptr || native.IsConstructor) {
       Stack.Push(AFunc, std::move(result));

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <span>
 #include <string>
@@ -114,6 +115,10 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // Call for a native event bridged to a script method: whatever the call leaves on the stack
   // is dropped, so events fired again and again do not fill it.
   void CallScriptEvent(TZSFunc* AFunction, std::span<const Rtl::TValue> AArgs) override;
+  // A freed script object waits among the recently freed ones (values that still name it find
+  // it freed), then becomes a shell that the next new script object reuses, so that creating and
+  // freeing objects in a loop does not grow memory and no value ever names released memory.
+  void ReleaseScriptObject(TZorbelScriptObject& AObject) override;
 
   // Runs one code block in a frame until it ends, returns or the machine halts.
   virtual void RunBlock(TZorbelScriptContext& AContext, TZSCode& ABlock);
@@ -191,6 +196,15 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // The constructor step of a script call: the object a constructor delivers gets its class and
   // this executor, and a script object is kept alive by this executor from then on.
   void AdoptConstructed(const TZSFunc& AConstructor, const Rtl::TValue& AValue);
+  // Makes AObject one of this executor's script objects, of class AClass unless it was given a
+  // class derived from it already.
+  void Adopt(TZorbelScriptObject& AObject, TZSClass* AClass);
+  // The function a call of AFunc runs: for a virtual method called on a script object (Self,
+  // the first argument, not seen as a class), the override of the object's class.
+  PZSFunc Dispatched(TZSFunc& AFunc);
+  // Refuses a method call whose Self is a script object freed already.
+  void CheckReceiverAlive(const TZSFunc& AFunc) const;
+  PZSFunc OverrideOf(TZSFunc& AFunc, TZSClass& AClass);
   void ResetJumps();
   // Lets go of the script objects. Objects that outlive this (held by the host) keep no link
   // into the program or the executor, and native events hooked to their methods do nothing
@@ -231,6 +245,20 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // The script objects script constructors made, by their address as TObject (the data of the
   // method values that name their methods); released before the program (declared after it).
   std::unordered_map<const void*, Rtl::TInterfacePtr<TZorbelScriptObject>> FObjects;
+  // Freed script objects, the most recently freed last, and the shells ready for reuse.
+  static constexpr std::size_t FreedObjectsKept = 1024;
+  std::deque<Rtl::TInterfacePtr<TZorbelScriptObject>> FFreedObjects;
+  std::vector<Rtl::TInterfacePtr<TZorbelScriptObject>> FObjectShells;
+  // A script object of class AClass: a reused shell, or nullptr when there is none.
+  TZorbelScriptObject* ReuseShell(TZSClass& AClass);
+  // The override each virtual method has in each class it was called on.
+  struct TOverrideKeyHash {
+    std::size_t operator()(const std::pair<const TZSClass*, const TZSFunc*>& AKey) const {
+      return std::hash<const void*>()(AKey.first) * 31 + std::hash<const void*>()(AKey.second);
+    }
+  };
+  std::unordered_map<std::pair<const TZSClass*, const TZSFunc*>, PZSFunc, TOverrideKeyHash>
+      FOverrides;
   const TZSSourceMap* FSourceMap = nullptr;
   // The blocks the error FTracedError has left so far, innermost first.
   std::vector<TZSTraceFrame> FErrorFrames;

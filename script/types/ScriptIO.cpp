@@ -7,6 +7,7 @@
 #include "rtl/Interfaces.h"
 #include "rtl/Random.h"
 #include "rtl/Thread.h"
+#include "script/types/ScriptObject.h"
 
 namespace Zorbel {
 namespace {
@@ -58,6 +59,10 @@ std::string TSystemRoutines::ReadLn(void*) {
 // A reference-counted object that is still referenced belongs to its references: freeing it here
 // would leave them dangling, so it is refused.
 void TSystemRoutines::FreeAndNil(void*, Rtl::TObject* AValue) {
+  if (auto* script = dynamic_cast<TZorbelScriptObject*>(AValue)) {
+    script->Free();
+    return;
+  }
   if (const auto* counted = dynamic_cast<const Rtl::TInterfacedObject*>(AValue);
       counted != nullptr && counted->RefCount() > 0) {
     throw Rtl::EAbort("FreeAndNil failed - the object is still referenced");

@@ -155,7 +155,25 @@ TZorbelScriptObject* TZorbelScriptObject::FromAddress(const void* AAddress) {
   return AAddress != nullptr ? TLiveObjects::Instance().Find(AAddress) : nullptr;
 }
 
+void TZorbelScriptObject::CheckAlive() const {
+  if (FFreed) throw EZorbelScriptRuntimeError("object already freed");
+}
+
+void TZorbelScriptObject::Free() {
+  CheckAlive();
+  FFreed = true;
+  FFields = TZorbelScriptFields();
+  FEventHandlers.reset();
+  if (FExecutor != nullptr) FExecutor->ReleaseScriptObject(*this);
+}
+
+void TZorbelScriptObject::Revive() {
+  FFreed = false;
+  FScriptClassType = nullptr;
+}
+
 Rtl::TValue TZorbelScriptObject::GetField(std::string_view AName) const {
+  CheckAlive();
   if (const Rtl::TValue* value = FFields.Find(AName)) return *value;
   const Rtl::TFieldInfo* field = NativeField(*this, AName);
   if (field == nullptr) {
@@ -169,6 +187,7 @@ Rtl::TValue TZorbelScriptObject::GetField(std::string_view AName) const {
 }
 
 void TZorbelScriptObject::SetField(std::string_view AName, const Rtl::TValue& AValue) {
+  CheckAlive();
   if (Rtl::TValue* value = FFields.Find(AName)) {
     *value = AValue;
     return;
@@ -181,6 +200,7 @@ void TZorbelScriptObject::SetField(std::string_view AName, const Rtl::TValue& AV
 }
 
 std::string TZorbelScriptObject::ToJSON() const {
+  CheckAlive();
   Rtl::TJSONObjectWriter writer;
   for (const auto& [name, value] : FFields.Entries()) AddJsonMember(writer, name, value);
   return writer.ToJSON();

@@ -23,6 +23,7 @@ namespace Zorbel {
 
 struct TZSClass;
 struct TZSFunc;
+class TZorbelScriptObject;
 class TZorbelScriptObjectEventHandler;
 
 // What script objects and their event bridges need of the machine that runs script methods. The
@@ -32,6 +33,9 @@ class IZorbelScriptCaller {
   // Runs the script function AFunction with AArgs under the machine's stack lock and drops
   // whatever the call leaves on the stack: a native caller takes no result.
   virtual void CallScriptEvent(TZSFunc* AFunction, std::span<const Rtl::TValue> AArgs) = 0;
+  // Takes back a script object the script freed (Free, FreeAndNil). The machine keeps its memory
+  // valid for values that still name it, and may make it a new object later.
+  virtual void ReleaseScriptObject(TZorbelScriptObject& AObject) = 0;
 
  protected:
   ~IZorbelScriptCaller() = default;
@@ -83,6 +87,14 @@ class TZorbelScriptObject : public Rtl::TInterfacedObject {
   IZorbelScriptCaller* Executor() const { return FExecutor; }
   void SetExecutor(IZorbelScriptCaller* AValue) { FExecutor = AValue; }
 
+  // Free and FreeAndNil of a script: the fields and event bridges go, and the object is handed
+  // back to its executor. Using the object afterwards fails with EZorbelScriptRuntimeError
+  // "object already freed", and so does freeing it again.
+  void Free();
+  bool Freed() const { return FFreed; }
+  // Makes a freed object a new one, without class or fields, for the executor to hand out again.
+  void Revive();
+
   // The script field AName; else the field of that name which the object's native class
   // declares. EAbort "field \"%s\" not found" when there is neither.
   virtual Rtl::TValue GetField(std::string_view AName) const;
@@ -121,8 +133,12 @@ class TZorbelScriptObject : public Rtl::TInterfacedObject {
   // one when another event owns that key.
   uint64_t SlotFor(const TZorbelScriptObjectEventHandler& AHandler) const;
 
+  // EZorbelScriptRuntimeError "object already freed" when it is.
+  void CheckAlive() const;
+
   TZSClass* FScriptClassType = nullptr;
   IZorbelScriptCaller* FExecutor = nullptr;
+  bool FFreed = false;
   TZorbelScriptFields FFields;
   // Created on first use; owns its handlers.
   std::unique_ptr<THandlerTable> FEventHandlers;

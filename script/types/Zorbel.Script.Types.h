@@ -17,8 +17,8 @@ void RegisterScriptTypes();
 
 }  // namespace Zorbel
 
+#include "script/types/RegisteredType.h"
 #include "script/types/ScriptClasses.h"
 #include "script/types/ScriptIO.h"
 #include "script/types/ScriptObject.h"
-#include "script/types/RegisteredType.h"
 #include "script/types/ValueHelpers.h"

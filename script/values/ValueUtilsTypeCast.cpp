@@ -39,8 +39,8 @@ TValue ObjectToNativeClass(const TValue& V, const TZSClass& ATarget) {
       ATarget.NativeType != nullptr ? ATarget.NativeType->AsClass() : nullptr;
   const Rtl::TClass objectClass = Rtl::TTypeRegistry::Instance().ClassOf(*object);
   if (target == objectClass) return V;
-  // The test runs this way round: the target derives from the object's class.
-  if (target == nullptr || !target->InheritsFrom(objectClass)) {
+  // An object is of its own class and of every ancestor of it.
+  if (target == nullptr || !objectClass->InheritsFrom(target)) {
     TypecastFailed(object->ClassName(), ATarget.GetNameStr());
   }
   return TValue::FromObject(object);

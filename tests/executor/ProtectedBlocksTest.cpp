@@ -192,9 +192,9 @@ TEST_F(ProtectedBlocks, ErrorsRaisedByTheHandlersGoOutward) {
   Executor.Context()->PopStackValues(StackCount());
   EXPECT_EQ(RunMain([](TAssembler& c) {
               TryStatement(
-                  c, Fail, [](TAssembler& b) { b.Op(ZS_BC_ISTYPE); }, Nothing);
+                  c, Fail, [](TAssembler& b) { b.Op(ZS_BC_POP).Op(ZS_BC_POP); }, Nothing);
             }),
-            "execution error: TODO: DoIsType");
+            "execution error: Unbalanced stack or queue operation");
 }
 
 TEST_F(ProtectedBlocks, BothPartsEmptySwallowTheError) {

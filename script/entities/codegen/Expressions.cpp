@@ -17,7 +17,7 @@ struct TOperatorCode {
   TZSByteCode Opcode;
 };
 
-constexpr std::array<TOperatorCode, 22> OperatorCodes{{
+constexpr std::array<TOperatorCode, 23> OperatorCodes{{
     {opAdd, 2, ZS_BC_ADD},       {opSub, 2, ZS_BC_SUB},     {opMul, 2, ZS_BC_MUL},
     {opDiv, 2, ZS_BC_DIV},       {opMod, 2, ZS_BC_MOD},     {opPow, 2, ZS_BC_POW},
     {opLT, 2, ZS_BC_LT},         {opLEQ, 2, ZS_BC_LEQ},     {opGT, 2, ZS_BC_GT},
@@ -25,7 +25,7 @@ constexpr std::array<TOperatorCode, 22> OperatorCodes{{
     {opAnd, 2, ZS_BC_AND},       {opOr, 2, ZS_BC_OR},       {opXor, 2, ZS_BC_XOR},
     {opBitAnd, 2, ZS_BC_BITAND}, {opBitOr, 2, ZS_BC_BITOR}, {opBitXor, 2, ZS_BC_BITXOR},
     {opShl, 2, ZS_BC_SHL},       {opShr, 2, ZS_BC_SHR},     {opInstanceOf, 2, ZS_BC_ISTYPE},
-    {opIn, 2, ZS_BC_IN},
+    {opIn, 2, ZS_BC_IN},         {opAs, 2, ZS_BC_AS},
 }};
 
 // The operand count an operator requires; 0 for opUnknown.
@@ -66,6 +66,27 @@ bool IsEnumerationAccess(const TZorbelScriptOperation& AOperation) {
                                 dynamic_cast<TZorbelScriptType*>(left->Source()))) != nullptr;
 }
 
+// The receiver of the call after `inherited`: the method's own object seen as the ancestor
+// (Self as TAncestor), so that the ancestor's implementation runs on it and no override; in a
+// constructor Self as it stands, which is still the class being created until an inherited
+// constructor made the object.
+void CompileInheritedReceiver(TZorbelScriptEntity& AAncestor, TZorbelScriptCompilerBase& ACompiler,
+                              Rtl::TStream* AByteCode, TZSCodeWriter& AWriter) {
+  const PZSFunc current = ACompiler.CurrentFunc();
+  const PZSVar self = current != nullptr ? current->GetThis() : nullptr;
+  if (self == nullptr) {
+    AAncestor.Compile(ACompiler, AByteCode);
+    return;
+  }
+  if (current->Flags.Contains(mfConstruct)) {
+    AWriter.Index(ZS_BC_GET_STACKVALUE, self->Index);
+    return;
+  }
+  AAncestor.Compile(ACompiler, AByteCode);
+  AWriter.Index(ZS_BC_GET_STACKVALUE, self->Index);
+  AWriter.Op(ZS_BC_AS);
+}
+
 void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
                       TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
   if (ACompiler.CurrentBlock() == nullptr) {
@@ -97,8 +118,11 @@ void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
       CompileAccess(*AOperation.Entity(1), AAccess, ACompiler, AByteCode);
       return;
     case opStatic:
-    case opInherited:
       compile(first);
+      compile(*AOperation.Entity(1));
+      return;
+    case opInherited:
+      CompileInheritedReceiver(first, ACompiler, AByteCode, writer);
       compile(*AOperation.Entity(1));
       return;
     case opAtIndex: {

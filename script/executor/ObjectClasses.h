@@ -1,0 +1,14 @@
+#pragma once
+// The class an object is of, as `is` and `as` ask it: a script object by its script class and
+// that class's ancestors, a native object by its host class.
+#include "rtl/Value.h"
+#include "script/bytecode/Zorbel.Script.Bytecode.h"
+
+namespace Zorbel {
+
+// True when AValue holds an object (not nil) of the class or interface ATarget names, or of a
+// class derived from it. EAbort "invalid operation on argument #2 type" when ATarget is no class
+// or interface.
+bool IsInstanceOf(const Rtl::TValue& AValue, const TZSSymbolID* ATarget);
+
+}  // namespace Zorbel
