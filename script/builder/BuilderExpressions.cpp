@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "rtl/TextEncoding.h"
+#include "script/entities/ExpressionTypes.h"
 #include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
 
 namespace Zorbel {
@@ -231,6 +232,9 @@ void TParserDelphi::IndexOp() {
   }
   Expected(ptSquareClose);
   CheckStackTop(operation);
+  // An index applied to a host object means its default array property, declared now so that
+  // it is compiled with the class.
+  DefaultArrayProperty(ExpressionType(*indexed));
 }
 
 void TParserDelphi::QualifiedIdentifier() {

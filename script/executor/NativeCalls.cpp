@@ -3,8 +3,10 @@
 // receiver and invokes the method through the native call bridge.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "rtl/TextCompare.h"
 #include "rtl/TypeRegistry.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
@@ -35,6 +37,29 @@ const Rtl::TStructuredTypeInfo& OwnerType(const TZSType& AOwner, const char* AMe
 
 bool IsRecordKind(const Rtl::TTypeInfo& AType) {
   return AType.Kind() == Rtl::tkRecord || AType.Kind() == Rtl::tkMRecord;
+}
+
+bool SameParameters(const Rtl::TMethodInfo& AMethod, const TZSFunc& AFunc) {
+  const std::vector<Rtl::TParamInfo>& params = AMethod.GetParameters();
+  if (params.size() != AFunc.Params.size()) return false;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const std::string_view type = params[i].ParamType != nullptr ? params[i].ParamType->Name() : "";
+    if (!Rtl::SameText(type, AFunc.Params[i]->_Type.GetNameStr())) return false;
+  }
+  return true;
+}
+
+// The overload of AType that AFunc stands for: the one whose parameter types have the names of
+// AFunc's, else the only one with as many parameters; none when that does not tell.
+const Rtl::TMethodInfo* NativeOverload(const Rtl::TStructuredTypeInfo& AType, const TZSFunc& AFunc) {
+  const std::vector<const Rtl::TMethodInfo*> overloads = AType.GetOverloads(AFunc.GetNameStr());
+  for (const Rtl::TMethodInfo* method : overloads)
+    if (SameParameters(*method, AFunc)) return method;
+  const auto sameCount = [&](const Rtl::TMethodInfo* AMethod) {
+    return AMethod->GetParameters().size() == AFunc.Params.size();
+  };
+  if (std::ranges::count_if(overloads, sameCount) != 1) return nullptr;
+  return *std::ranges::find_if(overloads, sameCount);
 }
 
 // The native-call record of AFunc, from the native method its owner's signature names.
@@ -74,7 +99,7 @@ TZSFuncNative BuildNativeCall(const TZSFunc& AFunc) {
     InvalidRtti(signature);
   }
   const std::string name = AFunc.GetNameStr();
-  const Rtl::TMethodInfo* method = type.GetMethod(name);
+  const Rtl::TMethodInfo* method = NativeOverload(type, AFunc);
   if (method == nullptr) Refuse(fmt::format("method \"{}\" not found for \"{}\"", name, signature));
   TZSFuncNative native = NativeCallOf(*method, kind);
   native.HasSelf = true;

@@ -2,6 +2,8 @@
 // constants, calling methods and taking their address, naming types.
 #include "script/entities/codegen/CodeGen.h"
 
+#include <vector>
+
 namespace Zorbel {
 
 using namespace CodeGen;
@@ -41,16 +43,6 @@ bool HasReceiver(const TZorbelScriptReference& AReference) {
          (operation->Op() == opDot || operation->Op() == opStatic ||
           operation->Op() == opInherited) &&
          operation->EntityCount() == 2 && operation->Entity(1) == below;
-}
-
-// The arguments of a call: the children of its argument list.
-int ArgumentCount(const TZorbelScriptReference& AReference) {
-  int count = 0;
-  for (const auto& child : AReference.Entities()) {
-    const auto* list = dynamic_cast<const TZorbelScriptListEntity*>(child.get());
-    count += list != nullptr ? list->EntityCount() : 1;
-  }
-  return count;
 }
 
 // A member named inside a method without an object (FCount, Area) is one of the method's own
@@ -196,38 +188,48 @@ bool IsAddressTarget(const TZorbelScriptReference& AReference) {
   return address != nullptr && address->EntityCount() > 0 && address->Entity(0) == below;
 }
 
+// The call's arguments, then the defaults of the parameters it leaves out.
+void WriteArguments(TZorbelScriptReference& AReference, const TZorbelScriptMethod& AMethod,
+                    int APushed, TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
+                    TZSCodeWriter& AWriter) {
+  const auto called = ACompiler.Enter(&TContext::CurrentFunc, AMethod.Compiled());
+  const auto autoCast = ACompiler.Enter(&TContext::AutoCastMode, true);
+  AReference.CompileEntities(ACompiler, AByteCode);
+  const int separate = TakesSeparateReceiver(AMethod) ? 1 : 0;
+  const int takes = AMethod.Params()->EntityCount() + separate - APushed;
+  const std::vector<Rtl::TValue>& defaults = AMethod.DefaultArguments();
+  const int firstDefault = takes - static_cast<int>(defaults.size());
+  for (int i = static_cast<int>(CallArguments(AReference).size()); i < takes; ++i) {
+    AWriter.Push(defaults[static_cast<std::size_t>(i - firstDefault)]);
+  }
+}
+
 void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMethod,
                  TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                  TZSCodeWriter& AWriter) {
   const bool address = IsAddressTarget(AReference);
+  const bool call = !address && AReference.Kind() == DefaultRef;
+  // A method of the caller's own object named without one gets the caller's Self.
+  const bool hasReceiver = HasReceiver(AReference);
   if (!AMethod.CompiledInPass(ACompiler) || AMethod.Compiled() == nullptr) {
     FailFmt(AReference,
             "failed to write bytecode - referenced method \"%s\" entity not compiled yet",
             AMethod.Name());
   }
-  const PZSFunc function = AMethod.Compiled();
-  if (!address && AReference.Kind() == DefaultRef) {
-    // A method of the caller's own object named without one gets the caller's Self.
-    const bool receiver = HasReceiver(AReference);
-    const bool implicitSelf = !receiver && function->GetThis() != nullptr;
-    if (implicitSelf) PushImplicitSelf(AReference, AMethod.Name(), ACompiler, AWriter);
-    // The receiver fills the first parameter (self, or the ignored leading pointer of a host's
-    // static routine), except for the host's methods, which take it apart from the parameters.
-    const bool separateReceiver =
-        function->Flags.Contains(mfNative) && !function->Flags.Contains(mfStatic);
-    const int pushed = receiver || implicitSelf ? 1 : 0;
-    const int expected = function->ParamCount() + (separateReceiver ? 1 : 0) - pushed;
-    const int given = ArgumentCount(AReference);
-    if (given != expected) {
-      FailFmt(AReference, "\"%s\" takes %d argument(s), %d given", AMethod.Name(), expected, given);
-    }
-    const auto called = ACompiler.Enter(&TContext::CurrentFunc, function);
-    const auto autoCast = ACompiler.Enter(&TContext::AutoCastMode, true);
-    AReference.CompileEntities(ACompiler, AByteCode);
+  const bool implicitSelf = call && !hasReceiver && AMethod.Compiled()->GetThis() != nullptr;
+  // The receiver fills the first parameter (self, or the ignored leading pointer of a host's
+  // static routine), except for the host's methods that take it apart from the parameters.
+  const int pushed = hasReceiver || implicitSelf ? 1 : 0;
+  // Overloads are compiled with the method their name finds.
+  TZorbelScriptMethod& method = call ? ChooseOverload(AReference, AMethod, pushed) : AMethod;
+  const PZSFunc function = method.Compiled();
+  if (call) {
+    if (implicitSelf) PushImplicitSelf(AReference, method.Name(), ACompiler, AWriter);
+    WriteArguments(AReference, method, pushed, ACompiler, AByteCode, AWriter);
   }
   MarkSource(ACompiler, AWriter, AReference);
-  TZorbelScriptEntity* receiver = ReceiverType(AReference, AMethod);
-  TZorbelScriptEntity* owner = AMethod.Owner();
+  TZorbelScriptEntity* receiver = ReceiverType(AReference, method);
+  TZorbelScriptEntity* owner = method.Owner();
   if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(receiver) != nullptr) {
     AWriter.KindUnitTypeMember(ZS_BC_GET_METHOD, 0, UnitIndexOf(*owner), -1, function->Index);
   } else {
