@@ -106,11 +106,12 @@ TZorbelScriptType* ExpressionType(const TZorbelScriptEntity& AExpression) {
 TArgumentKind ArgumentKindOfType(TZorbelScriptType* AType) {
   TZorbelScriptType* type = CodeGen::Resolved(AType);
   if (type == nullptr) return TArgumentKind::Unknown;
-  if (dynamic_cast<TZorbelScriptCustomClass*>(type) != nullptr ||
-      dynamic_cast<TZorbelScriptInterface*>(type) != nullptr) {
-    return TArgumentKind::Object;
-  }
-  return KindOfByteCode(type->ByteCode());
+  // The System types of values are classes too (their helpers): their value kind decides.
+  const TArgumentKind kind = KindOfByteCode(type->ByteCode());
+  if (kind != TArgumentKind::Unknown) return kind;
+  const bool object = dynamic_cast<TZorbelScriptCustomClass*>(type) != nullptr ||
+                      dynamic_cast<TZorbelScriptInterface*>(type) != nullptr;
+  return object ? TArgumentKind::Object : TArgumentKind::Unknown;
 }
 
 TArgumentKind ArgumentKindOf(const TZorbelScriptEntity& AExpression) {

@@ -49,17 +49,19 @@ bool SameParameters(const Rtl::TMethodInfo& AMethod, const TZSFunc& AFunc) {
   return true;
 }
 
-// The overload of AType that AFunc stands for: the one whose parameter types have the names of
-// AFunc's, else the only one with as many parameters; none when that does not tell.
+// The method of AType that AFunc stands for, among the overloads of its name: the one whose
+// parameter types have the names of AFunc's, else the first with as many parameters, else the
+// first (whose call then reports the mismatch); none without a method of that name.
 const Rtl::TMethodInfo* NativeOverload(const Rtl::TStructuredTypeInfo& AType, const TZSFunc& AFunc) {
   const std::vector<const Rtl::TMethodInfo*> overloads = AType.GetOverloads(AFunc.GetNameStr());
-  for (const Rtl::TMethodInfo* method : overloads)
-    if (SameParameters(*method, AFunc)) return method;
-  const auto sameCount = [&](const Rtl::TMethodInfo* AMethod) {
+  if (overloads.empty()) return nullptr;
+  const auto same = std::ranges::find_if(
+      overloads, [&](const Rtl::TMethodInfo* AMethod) { return SameParameters(*AMethod, AFunc); });
+  if (same != overloads.end()) return *same;
+  const auto sameCount = std::ranges::find_if(overloads, [&](const Rtl::TMethodInfo* AMethod) {
     return AMethod->GetParameters().size() == AFunc.Params.size();
-  };
-  if (std::ranges::count_if(overloads, sameCount) != 1) return nullptr;
-  return *std::ranges::find_if(overloads, sameCount);
+  });
+  return sameCount != overloads.end() ? *sameCount : overloads.front();
 }
 
 // The native-call record of AFunc, from the native method its owner's signature names.

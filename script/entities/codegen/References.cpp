@@ -98,9 +98,13 @@ void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariab
     WriteField(AReference, *field->Compiled(), AStore, AWriter);
     return;
   }
-  if (AStore && dynamic_cast<TZorbelScriptMethod*>(accessor->Source()) != nullptr) {
-    AWriter.Op(ZS_BC_FLIP);
+  const auto* method = dynamic_cast<const TZorbelScriptMethod*>(accessor->Source());
+  // A host's array property is only reached with its indexes (see opAtIndex).
+  if (method != nullptr && method->Flags().Contains(mfNative) &&
+      method->Params()->EntityCount() > (AStore ? 1 : 0)) {
+    FailFmt(AReference, "array property \"%s\" needs an index", AProperty.Name());
   }
+  if (AStore && method != nullptr) AWriter.Op(ZS_BC_FLIP);
   CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
 }
 
