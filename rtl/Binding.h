@@ -32,9 +32,9 @@
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
-#include <tuple>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -72,7 +72,7 @@ class TTypeBinder {
 
 // A parameter's name and, for one that calls may leave out, the value they pass instead.
 struct TParamSpec {
-  TParamSpec(const char* AName) : Name(AName) {}  // NOLINT: names convert implicitly
+  TParamSpec(const char* AName) : Name(AName) {}       // NOLINT: names convert implicitly
   TParamSpec(std::string_view AName) : Name(AName) {}  // NOLINT
   std::string_view Name;
   TValue Value;
@@ -403,17 +403,15 @@ class TStructuredBinder {
     static_assert(std::is_member_function_pointer_v<S> && Detail::CountOf(TParams()) >= 2,
                   "an array property setter is a method taking the indexes and the value");
     const TMethodInfo* writer = AddArrayWriter<S>(AName, ASetter, TParams());
-    TTypeBinder::AddMethodProperty(
-        *Type(), std::make_unique<TMethodPropertyInfo>(std::string(AName), reader, writer,
-                                                       AIsDefault));
+    TTypeBinder::AddMethodProperty(*Type(), std::make_unique<TMethodPropertyInfo>(
+                                                std::string(AName), reader, writer, AIsDefault));
     return Self();
   }
   template <typename G>
   TDerived& ArrayProperty(std::string_view AName, G AGetter, bool AIsDefault = false) {
     const TMethodInfo* reader = AddArrayReader(AName, AGetter);
-    TTypeBinder::AddMethodProperty(
-        *Type(), std::make_unique<TMethodPropertyInfo>(std::string(AName), reader, nullptr,
-                                                       AIsDefault));
+    TTypeBinder::AddMethodProperty(*Type(), std::make_unique<TMethodPropertyInfo>(
+                                                std::string(AName), reader, nullptr, AIsDefault));
     return Self();
   }
 
@@ -509,8 +507,7 @@ class TStructuredBinder {
     return names;
   }
   template <typename... A, std::size_t... I>
-  static std::vector<TParamInfo> IndexParams(Detail::TTypeList<A...>,
-                                             std::index_sequence<I...>) {
+  static std::vector<TParamInfo> IndexParams(Detail::TTypeList<A...>, std::index_sequence<I...>) {
     const std::vector<std::string> names = IndexNames(sizeof...(A));
     return {TParamInfo{names[I], TypeInfoOf<A>(), ParamFlagsOf<A>()}...};
   }
@@ -647,10 +644,10 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
   template <typename... A>
   static std::unique_ptr<TMethodInfo> MakeConstructor(std::string_view AName,
                                                       std::initializer_list<TParamSpec> ANames) {
-    return std::make_unique<TMethodInfo>(
-        std::string(AName), mkConstructor, false,
-        Detail::MakeParams(Detail::TTypeList<A...>(), ANames), ClassType(),
-        &Detail::InvokeConstructor<C, A...>, Detail::TCallTarget(), Detail::DefaultsOf(ANames));
+    return std::make_unique<TMethodInfo>(std::string(AName), mkConstructor, false,
+                                         Detail::MakeParams(Detail::TTypeList<A...>(), ANames),
+                                         ClassType(), &Detail::InvokeConstructor<C, A...>,
+                                         Detail::TCallTarget(), Detail::DefaultsOf(ANames));
   }
 };
 

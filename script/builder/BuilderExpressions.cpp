@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "rtl/TextEncoding.h"
-#include "script/entities/ExpressionTypes.h"
 #include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/entities/ExpressionTypes.h"
 
 namespace Zorbel {
 

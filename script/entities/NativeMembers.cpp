@@ -84,7 +84,7 @@ bool TNativeMembers::HasResult(Rtl::TMethodKind AKind) const {
 }
 
 TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMethod,
-                                                  bool AIsMember) {
+                                                   bool AIsMember) {
   auto method = std::make_unique<TZorbelScriptMethod>(FOwner.Parser(), &FOwner,
                                                       HasResult(AMethod.MethodKind()));
   method->SetName(AMethod.Name());

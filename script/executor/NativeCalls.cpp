@@ -52,7 +52,8 @@ bool SameParameters(const Rtl::TMethodInfo& AMethod, const TZSFunc& AFunc) {
 // The method of AType that AFunc stands for, among the overloads of its name: the one whose
 // parameter types have the names of AFunc's, else the first with as many parameters, else the
 // first (whose call then reports the mismatch); none without a method of that name.
-const Rtl::TMethodInfo* NativeOverload(const Rtl::TStructuredTypeInfo& AType, const TZSFunc& AFunc) {
+const Rtl::TMethodInfo* NativeOverload(const Rtl::TStructuredTypeInfo& AType,
+                                       const TZSFunc& AFunc) {
   const std::vector<const Rtl::TMethodInfo*> overloads = AType.GetOverloads(AFunc.GetNameStr());
   if (overloads.empty()) return nullptr;
   const auto same = std::ranges::find_if(

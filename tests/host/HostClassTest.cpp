@@ -234,8 +234,9 @@ TEST(HostClass, CallsThatFitNoOverloadOrSeveralAreRefusedNamingTheRoutine) {
   } cases[] = {
       {"t := TTally.Create(1, 2)", "no overload of \"Create\" takes 2 argument(s)"},
       {"t.Describe(True)", "no overload of \"Describe\" takes arguments of kinds (boolean)"},
-      {"t.Describe(t[0])", "ambiguous call of overloaded \"Describe\" with arguments of kinds "
-                           "(unknown)"},
+      {"t.Describe(t[0])",
+       "ambiguous call of overloaded \"Describe\" with arguments of kinds "
+       "(unknown)"},
       {"t.Step(1, 2)", "\"Step\" takes 0 to 1 argument(s), 2 given"},
       {"TMath.IsZero", "\"IsZero\" takes 1 to 2 argument(s), 0 given"},
       {"t.Items[1, 2] := 3", "\"Items\" takes 1 index(es), 2 given"},

@@ -26,7 +26,9 @@ class TRack : public TObject {
     return AText + ASuffix;
   }
   int32_t Slot(int32_t AIndex) const { return FSlots.at(static_cast<std::size_t>(AIndex)); }
-  void SetSlot(int32_t AIndex, int32_t AValue) { FSlots.at(static_cast<std::size_t>(AIndex)) = AValue; }
+  void SetSlot(int32_t AIndex, int32_t AValue) {
+    FSlots.at(static_cast<std::size_t>(AIndex)) = AValue;
+  }
   std::string Cell(int32_t ARow, const std::string& AColumn) const {
     return std::to_string(ARow) + AColumn + FName;
   }
@@ -70,16 +72,16 @@ class BindingOverloads : public ::testing::Test {
   static TClass WideRack() { return TypeInfoOf<TWideRack>()->AsClass(); }
   static std::vector<std::string> Signatures(TClass AClass, std::string_view AName) {
     std::vector<std::string> texts;
-    for (const TMethodInfo* method : AClass->GetOverloads(AName)) texts.push_back(method->ToString());
+    for (const TMethodInfo* method : AClass->GetOverloads(AName))
+      texts.push_back(method->ToString());
     return texts;
   }
 };
 
 TEST_F(BindingOverloads, EveryOverloadIsKeptAndDescribedWithItsDefaults) {
   EXPECT_EQ(Signatures(Rack(), "create"),
-            (std::vector<std::string>{
-                "constructor Create", "constructor Create(ASize: Integer)",
-                "constructor Create(ASize: Integer; AName: string = rack)"}));
+            (std::vector<std::string>{"constructor Create", "constructor Create(ASize: Integer)",
+                                      "constructor Create(ASize: Integer; AName: string = rack)"}));
   EXPECT_EQ(Signatures(Rack(), "Label"),
             (std::vector<std::string>{
                 "function Label(const AText: string = a; const ASuffix: string = !): string"}));
@@ -133,8 +135,7 @@ TEST_F(BindingOverloads, ArrayPropertiesReadAndWriteThroughTheirAccessors) {
   EXPECT_EQ(slots->IndexCount(), 1u);
   EXPECT_FALSE(slots->IsClassProperty());
   EXPECT_EQ(slots->Reader()->ToString(), "function read Slots(Index: Integer): Integer");
-  EXPECT_EQ(slots->Writer()->ToString(),
-            "procedure write Slots(Value: Integer; Index: Integer)");
+  EXPECT_EQ(slots->Writer()->ToString(), "procedure write Slots(Value: Integer; Index: Integer)");
   // The accessors are methods of the type, found by the names scripts cannot spell.
   EXPECT_EQ(Rack()->GetMethod(TMethodPropertyInfo::ReaderName("Slots")), slots->Reader());
 
@@ -159,9 +160,10 @@ TEST_F(BindingOverloads, ArrayPropertiesMayTakeSeveralIndexesAndBeReadOnly) {
   EXPECT_EQ(cells.GetValue(TValue::From(&rack), {TValue::From(4), TValue::From(std::string("b"))})
                 .AsString(),
             "4bR");
-  EXPECT_THROW(cells.SetValue(TValue::From(&rack), {TValue::From(4), TValue::From(std::string("b"))},
-                              TValue::From(std::string("x"))),
-               EPropReadOnly);
+  EXPECT_THROW(
+      cells.SetValue(TValue::From(&rack), {TValue::From(4), TValue::From(std::string("b"))},
+                     TValue::From(std::string("x"))),
+      EPropReadOnly);
 }
 
 TEST_F(BindingOverloads, ClassPropertiesNeedNoInstance) {

@@ -110,7 +110,8 @@ void CompileArrayProperty(TZorbelScriptOperation& AOperation, TZorbelScriptVaria
     FailFmt(AOperation, "\"%s\" takes %d index(es), %d given", AProperty.Name(), takes, indexes);
   }
   if (AStore) AWriter.Op(ZS_BC_FLIP);
-  for (int i = 1; i < AOperation.EntityCount(); ++i) AOperation.Entity(i)->Compile(ACompiler, AByteCode);
+  for (int i = 1; i < AOperation.EntityCount(); ++i)
+    AOperation.Entity(i)->Compile(ACompiler, AByteCode);
   CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
 }
 

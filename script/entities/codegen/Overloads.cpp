@@ -43,7 +43,8 @@ int Score(const TZorbelScriptMethod& AMethod, const std::vector<TArgumentKind>& 
   for (std::size_t i = 0; i < AKinds.size(); ++i) {
     const int position = static_cast<int>(i) + AFilled;
     if (position < 0 || position >= AMethod.Params()->EntityCount()) continue;
-    const auto* param = dynamic_cast<const TZorbelScriptVariable*>(AMethod.Params()->Entity(position));
+    const auto* param =
+        dynamic_cast<const TZorbelScriptVariable*>(AMethod.Params()->Entity(position));
     const int fit = Fit(AKinds[i], ArgumentKindOfType(param != nullptr ? param->Type() : nullptr));
     if (fit == 0) return 0;
     score += fit;
@@ -79,9 +80,10 @@ bool CodeGen::TakesSeparateReceiver(const TZorbelScriptMethod& AMethod) {
   if (!AMethod.Flags().Contains(mfStatic)) return true;
   const auto* owner = dynamic_cast<const TZorbelScriptNativeClass*>(AMethod.Owner());
   if (owner == nullptr) return true;
-  const bool helperRecord = owner->TypeInfo() != nullptr &&
-                            owner->TypeInfo()->Kind() != Rtl::tkClass;
-  return !helperRecord && dynamic_cast<const TZorbelScriptDelphiNativeArrayClass*>(owner) == nullptr;
+  const bool helperRecord =
+      owner->TypeInfo() != nullptr && owner->TypeInfo()->Kind() != Rtl::tkClass;
+  return !helperRecord &&
+         dynamic_cast<const TZorbelScriptDelphiNativeArrayClass*>(owner) == nullptr;
 }
 
 TZorbelScriptMethod& CodeGen::ChooseOverload(const TZorbelScriptReference& ACall,

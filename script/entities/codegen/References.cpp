@@ -1,8 +1,8 @@
 // Code generation of references: reading and writing variables, fields, properties and
 // constants, calling methods and taking their address, naming types.
-#include "script/entities/codegen/CodeGen.h"
-
 #include <vector>
+
+#include "script/entities/codegen/CodeGen.h"
 
 namespace Zorbel {
 
