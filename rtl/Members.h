@@ -158,7 +158,7 @@ class TMethodPropertyInfo {
   std::size_t IndexCount() const { return FReader->GetParameters().size(); }
   // The array property that `instance[index]` means.
   bool IsDefault() const { return FIsDefault; }
-  bool IsClassProperty() const { return FReader->HasSelf() ? FReader->IsClassMethod() : true; }
+  bool IsClassProperty() const { return !FReader->HasSelf() || FReader->IsClassMethod(); }
   const TStructuredTypeInfo* Parent() const { return FReader->Parent(); }
 
   // Reads and writes through the accessors (AInstance is the class for class properties);

@@ -26,6 +26,10 @@ class TTally : public Rtl::TObject {
 
   int32_t Total() const { return FTotal; }
   int32_t Step(int32_t ACount) { return FTotal += ACount; }
+  std::string Join(const std::string& AText, const std::string& ASeparator,
+                   const std::string& AEnd) const {
+    return AText + ASeparator + AEnd;
+  }
   std::string DescribeInteger(int32_t) const { return "integer"; }
   std::string DescribeText(const std::string&) const { return "text"; }
   std::string DescribeFloat(double) const { return "float"; }
@@ -50,6 +54,8 @@ Rtl::TClass TallyClass() {
         .Constructor<int32_t>("Create", "AStart")
         .Property("Total", &TTally::Total)
         .Method("Step", &TTally::Step, Rtl::Default("ACount", 1))
+        .Method("Join", &TTally::Join, "AText", Rtl::Default("ASeparator", "-"),
+                Rtl::Default("AEnd", "!"))
         .Method("Describe", &TTally::DescribeInteger, "AValue")
         .Method("Describe", &TTally::DescribeText, "AValue")
         .Method("Describe", &TTally::DescribeFloat, "AValue")
@@ -123,6 +129,14 @@ begin
   t.Step;
   t.Step(5);
   Result := t.Total;
+  t.Free;
+end;
+
+function Joined: String;
+var t: TTally;
+begin
+  t := TTally.Create;
+  Result := t.Join('a') + t.Join('b', '+') + t.Join('c', '*', '.');
   t.Free;
 end;
 
@@ -200,6 +214,7 @@ TEST(HostClass, ScriptsCallOverloadsDefaultsArrayAndClassProperties) {
       {"Plain", TValue::From(0)},
       {"Started", TValue::From(5)},
       {"Stepped", TValue::From(16)},
+      {"Joined", TValue::From(std::string("a-!b+!c*."))},
       {"DescribeInteger", TValue::From(std::string("integer"))},
       {"DescribeText", TValue::From(std::string("text"))},
       {"DescribeFloat", TValue::From(std::string("float"))},
