@@ -39,6 +39,8 @@ bool IsRecordKind(const Rtl::TTypeInfo& AType) {
   return AType.Kind() == Rtl::tkRecord || AType.Kind() == Rtl::tkMRecord;
 }
 
+// True when the function record's parameters are the method's: as many, with types of the same
+// names (the image keeps a parameter's type by name).
 bool SameParameters(const Rtl::TMethodInfo& AMethod, const TZSFunc& AFunc) {
   const std::vector<Rtl::TParamInfo>& params = AMethod.GetParameters();
   if (params.size() != AFunc.Params.size()) return false;
