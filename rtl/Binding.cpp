@@ -30,6 +30,11 @@ void TTypeBinder::AddProperty(TStructuredTypeInfo& AType,
   AType.FProperties.push_back(std::move(AProperty));
 }
 
+void TTypeBinder::AddMethodProperty(TStructuredTypeInfo& AType,
+                                    std::unique_ptr<TMethodPropertyInfo> AProperty) {
+  AType.FMethodProperties.push_back(std::move(AProperty));
+}
+
 void TTypeBinder::AddField(TStructuredTypeInfo& AType, std::unique_ptr<TFieldInfo> AField) {
   AField->FParent = &AType;
   AType.FFields.push_back(std::move(AField));

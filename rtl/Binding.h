@@ -4,10 +4,14 @@
 //   BindEnum<TColorKind>("My.Units.TColorKind", {"ckRed", "ckGreen"});
 //   BindSet<TColorKinds>("My.Units.TColorKinds");
 //   BindClass<TShape>("My.Units.TShape")
-//       .Constructor<TComponent*>("Create", "AOwner")
+//       .Constructor<>("Create")                              // overloads: one line each,
+//       .Constructor<TComponent*>("Create", "AOwner")         //   chosen by the arguments
 //       .Method("Area", &TShape::Area)                       // virtual: overrides run
 //       .Method("Grow", &TShape::Grow, "AFactor")            // `double&` is a var parameter
+//       .Method("Move", &TShape::Move, "DX", Default("DY", 0))  // DY may be left out
 //       .ClassMethod("Count", &TShape::Count)                 // static member function
+//       .ClassProperty("Made", &TShape::Made, &TShape::SetMade)  // TShape.Made
+//       .ArrayProperty("Points", &TShape::Point, &TShape::SetPoint, true)  // shape[i]
 //       .Property("Name", &TShape::Name, &TShape::SetName)    // accessor methods
 //       .Property("Tag", &TShape::FTag, &TShape::FTag)        // field-backed
 //       .IndexedProperty("Left", 0, &TShape::GetCoord, &TShape::SetCoord)
@@ -17,7 +21,9 @@
 //   BindClass<TCircle, TShape>("My.Units.TCircle");
 //
 // Parameter types and passing modes come from the C++ signature (`T&` is var, `const T&` const);
-// their names are given as strings, one per parameter (checked at compile time). Methods may be
+// their names are given as strings, one per parameter (checked at compile time); `Default(name,
+// value)` names a parameter that calls may leave out, after which every parameter has one.
+// Methods and constructors of one name are overloads. Methods may be
 // member function pointers, or functions and small lambdas whose first parameter is the instance
 // (`TShape&`, `const TShape&` or `TShape*`). A class that can be default-constructed answers
 // the parameterless constructor "Create" of TObject with an instance of itself; other
@@ -28,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -48,6 +55,8 @@ class TTypeBinder {
                              const TStructuredTypeInfo* ABaseType);
   static void AddMethod(TStructuredTypeInfo& AType, std::unique_ptr<TMethodInfo> AMethod);
   static void AddProperty(TStructuredTypeInfo& AType, std::unique_ptr<TPropertyInfo> AProperty);
+  static void AddMethodProperty(TStructuredTypeInfo& AType,
+                                std::unique_ptr<TMethodPropertyInfo> AProperty);
   static void AddField(TStructuredTypeInfo& AType, std::unique_ptr<TFieldInfo> AField);
   static void AddInterface(TClassTypeInfo& AType,
                            const TClassTypeInfo::TImplementedInterface& AInterface);
@@ -61,7 +70,37 @@ class TTypeBinder {
   static void RenameType(TTypeInfo& AType, std::string_view AQualifiedName);
 };
 
+// A parameter's name and, for one that calls may leave out, the value they pass instead.
+struct TParamSpec {
+  TParamSpec(const char* AName) : Name(AName) {}       // NOLINT: names convert implicitly
+  TParamSpec(std::string_view AName) : Name(AName) {}  // NOLINT
+  std::string_view Name;
+  TValue Value;
+  bool HasDefault = false;
+};
+
+// A parameter named AName that a call may leave out, passing AValue (converted to its type).
+template <typename T>
+TParamSpec Default(std::string_view AName, const T& AValue) {
+  TParamSpec spec(AName);
+  if constexpr (std::is_convertible_v<const T&, std::string_view>)
+    spec.Value = TValue::From(std::string(std::string_view(AValue)));
+  else
+    spec.Value = TValue::From(AValue);
+  spec.HasDefault = true;
+  return spec;
+}
+
 namespace Detail {
+
+// True when no plain name follows a default among the parameter names TNames.
+template <typename... TNames>
+constexpr bool DefaultsTrail() {
+  constexpr bool isDefault[] = {false, std::is_same_v<TNames, TParamSpec>...};
+  for (std::size_t i = 1; i + 1 < std::size(isDefault); ++i)
+    if (isDefault[i] && !isDefault[i + 1]) return false;
+  return true;
+}
 
 // The C++ object behind a member's self pointer (see TMethodInfo::TInvoker).
 template <typename C>
@@ -124,13 +163,30 @@ P SelfArgument(C* ASelf) {
 }
 
 template <typename... A>
-std::vector<TParamInfo> MakeParams(TTypeList<A...>,
-                                   std::initializer_list<std::string_view> ANames) {
+std::vector<TParamInfo> MakeParams(TTypeList<A...>, std::initializer_list<TParamSpec> ANames) {
   std::vector<TParamInfo> params;
   auto name = ANames.begin();
-  ((params.push_back(TParamInfo{std::string(*name++), TypeInfoOf<A>(), ParamFlagsOf<A>()})), ...);
+  ((params.push_back(TParamInfo{std::string((name++)->Name), TypeInfoOf<A>(), ParamFlagsOf<A>()})),
+   ...);
   return params;
 }
+
+// The default values among the names (trailing, see DefaultsTrail).
+inline std::vector<TValue> DefaultsOf(std::initializer_list<TParamSpec> ANames) {
+  std::vector<TValue> defaults;
+  for (const TParamSpec& name : ANames)
+    if (name.HasDefault) defaults.push_back(name.Value);
+  return defaults;
+}
+
+// The first N of the types A... (an array property writer's indexes before its value).
+template <typename TTuple, std::size_t... I>
+TTypeList<std::tuple_element_t<I, TTuple>...> FirstTypes(std::index_sequence<I...>);
+template <typename... A>
+using TAllButLast =
+    decltype(FirstTypes<std::tuple<A...>>(std::make_index_sequence<sizeof...(A) - 1>()));
+template <typename... A>
+using TLast = std::tuple_element_t<sizeof...(A) - 1, std::tuple<A...>>;
 
 template <typename R>
 const TTypeInfo* ResultTypeOf() {
@@ -195,6 +251,18 @@ TValue InvokeConstructor(const TMethodInfo&, void*, TValue* AArgs) {
     return new C(std::forward<decltype(AValues)>(AValues)...);
   };
   return CallWithValues<C*, A...>(create, AArgs);
+}
+// An array property writer: the value comes first, the indexes after it (see
+// TMethodPropertyInfo); the C++ setter takes the indexes first.
+template <typename C, typename S, typename V, typename... I>
+TValue InvokeArrayWriter(const TMethodInfo& AMethod, void* ASelf, TValue* AArgs) {
+  C* self = SelfAs<C>(ASelf);
+  const S& setter = AMethod.Target<S>();
+  auto call = [&](auto&& AValue, auto&&... AIndexes) -> void {
+    (self->*setter)(std::forward<decltype(AIndexes)>(AIndexes)...,
+                    std::forward<decltype(AValue)>(AValue));
+  };
+  return CallWithValues<void, V, I...>(call, AArgs);
 }
 template <typename C>
 TValue InvokeDestructor(const TMethodInfo&, void* ASelf, TValue*) {
@@ -285,6 +353,7 @@ class TStructuredBinder {
   // An instance method: a member function pointer, or a callable taking the instance first.
   template <typename F, typename... TNames>
   TDerived& Method(std::string_view AName, F AFunction, TNames... AParamNames) {
+    static_assert(Detail::DefaultsTrail<TNames...>(), "defaults come last");
     using TInfo = Detail::TCallable<F>;
     using R = typename TInfo::TResult;
     const TMethodKind kind = std::is_void_v<R> ? mkProcedure : mkFunction;
@@ -325,6 +394,27 @@ class TStructuredBinder {
     return AddProperty(AName, AGetter, nullptr, AIndex);
   }
 
+  // An array property (`Items[i]`) read by a getter method taking the indexes and written by a
+  // setter method taking the indexes and the value; the default one is also `instance[i]`.
+  template <typename G, typename S>
+  TDerived& ArrayProperty(std::string_view AName, G AGetter, S ASetter, bool AIsDefault = false) {
+    const TMethodInfo* reader = AddArrayReader(AName, AGetter);
+    using TParams = typename Detail::TCallable<S>::TParams;
+    static_assert(std::is_member_function_pointer_v<S> && Detail::CountOf(TParams()) >= 2,
+                  "an array property setter is a method taking the indexes and the value");
+    const TMethodInfo* writer = AddArrayWriter<S>(AName, ASetter, TParams());
+    TTypeBinder::AddMethodProperty(*Type(), std::make_unique<TMethodPropertyInfo>(
+                                                std::string(AName), reader, writer, AIsDefault));
+    return Self();
+  }
+  template <typename G>
+  TDerived& ArrayProperty(std::string_view AName, G AGetter, bool AIsDefault = false) {
+    const TMethodInfo* reader = AddArrayReader(AName, AGetter);
+    TTypeBinder::AddMethodProperty(*Type(), std::make_unique<TMethodPropertyInfo>(
+                                                std::string(AName), reader, nullptr, AIsDefault));
+    return Self();
+  }
+
   template <typename M>
   TDerived& Field(std::string_view AName, M AMember) {
     static_assert(std::is_member_object_pointer_v<M>, "a field is a data member pointer");
@@ -345,13 +435,16 @@ class TStructuredBinder {
   TDerived& Self() { return static_cast<TDerived&>(*this); }
 
   template <typename R, typename... A, typename F>
-  void AddMethod(std::string_view AName, TMethodKind AKind, bool AIsStatic,
-                 Detail::TTypeList<A...> AParams, TMethodInfo::TInvoker AInvoker,
-                 const F& AFunction, std::initializer_list<std::string_view> ANames) {
-    TTypeBinder::AddMethod(
-        *Type(), std::make_unique<TMethodInfo>(
-                     std::string(AName), AKind, AIsStatic, Detail::MakeParams(AParams, ANames),
-                     Detail::ResultTypeOf<R>(), AInvoker, Detail::TCallTarget(AFunction)));
+  const TMethodInfo* AddMethod(std::string_view AName, TMethodKind AKind, bool AIsStatic,
+                               Detail::TTypeList<A...> AParams, TMethodInfo::TInvoker AInvoker,
+                               const F& AFunction, std::initializer_list<TParamSpec> ANames) {
+    auto method = std::make_unique<TMethodInfo>(
+        std::string(AName), AKind, AIsStatic, Detail::MakeParams(AParams, ANames),
+        Detail::ResultTypeOf<R>(), AInvoker, Detail::TCallTarget(AFunction),
+        Detail::DefaultsOf(ANames));
+    const TMethodInfo* added = method.get();
+    TTypeBinder::AddMethod(*Type(), std::move(method));
+    return added;
   }
 
   template <typename F, typename R, typename... A>
@@ -370,7 +463,8 @@ class TStructuredBinder {
   // A routine without instance: static unless its first parameter is TClass, which then
   // receives the class it was called on.
   template <typename F, typename... TNames>
-  void AddRoutine(std::string_view AName, F AFunction, TNames... AParamNames) {
+  const TMethodInfo* AddRoutine(std::string_view AName, F AFunction, TNames... AParamNames) {
+    static_assert(Detail::DefaultsTrail<TNames...>(), "defaults come last");
     using TInfo = Detail::TCallable<F>;
     using R = typename TInfo::TResult;
     using TParams = typename TInfo::TParams;
@@ -379,19 +473,79 @@ class TStructuredBinder {
     if constexpr (Detail::TakesClass(TParams())) {
       using TRest = typename Detail::TFirstAndRest<TParams>::Rest;
       static_assert(sizeof...(TNames) == Detail::CountOf(TRest()), "one name per parameter");
-      AddMethod<R>(AName, kind, false, TRest(), ClassInvoker<F, R>(TRest()), AFunction,
-                   {AParamNames...});
+      return AddMethod<R>(AName, kind, false, TRest(), ClassInvoker<F, R>(TRest()), AFunction,
+                          {AParamNames...});
     } else {
       static_assert(sizeof...(TNames) == Detail::CountOf(TParams()), "one name per parameter");
-      AddMethod<R>(AName, kind, true, TParams(), StaticInvoker<F, R>(TParams()), AFunction,
-                   {AParamNames...});
+      return AddMethod<R>(AName, kind, true, TParams(), StaticInvoker<F, R>(TParams()), AFunction,
+                          {AParamNames...});
     }
+  }
+
+  // A class property: its accessors are routines without instance (see AddRoutine).
+  template <typename G, typename S>
+  void AddClassProperty(std::string_view AName, G AGetter, S ASetter) {
+    const TMethodInfo* reader = AddRoutine(TMethodPropertyInfo::ReaderName(AName), AGetter);
+    const TMethodInfo* writer = nullptr;
+    if constexpr (!std::is_null_pointer_v<S>)
+      writer = AddRoutine(TMethodPropertyInfo::WriterName(AName), ASetter, "Value");
+    TTypeBinder::AddMethodProperty(
+        *Type(), std::make_unique<TMethodPropertyInfo>(std::string(AName), reader, writer, false));
   }
 
  private:
   template <typename F, typename R, typename... A>
   static TMethodInfo::TInvoker ClassInvoker(Detail::TTypeList<A...>) {
     return &Detail::InvokeWithClass<F, R, A...>;
+  }
+
+  // Index parameters are named Index, or Index1, Index2, … when there are several.
+  static std::vector<std::string> IndexNames(std::size_t ACount) {
+    if (ACount == 1) return {"Index"};
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i <= ACount; ++i) names.push_back("Index" + std::to_string(i));
+    return names;
+  }
+  template <typename... A, std::size_t... I>
+  static std::vector<TParamInfo> IndexParams(Detail::TTypeList<A...>, std::index_sequence<I...>) {
+    const std::vector<std::string> names = IndexNames(sizeof...(A));
+    return {TParamInfo{names[I], TypeInfoOf<A>(), ParamFlagsOf<A>()}...};
+  }
+
+  template <typename G>
+  const TMethodInfo* AddArrayReader(std::string_view AName, G AGetter) {
+    using TInfo = Detail::TCallable<G>;
+    using TParams = typename TInfo::TParams;
+    static_assert(std::is_member_function_pointer_v<G> && Detail::CountOf(TParams()) >= 1,
+                  "an array property getter is a method taking the indexes");
+    auto method = std::make_unique<TMethodInfo>(
+        TMethodPropertyInfo::ReaderName(AName), mkFunction, false,
+        IndexParams(TParams(), std::make_index_sequence<Detail::CountOf(TParams())>()),
+        Detail::ResultTypeOf<typename TInfo::TResult>(),
+        MemberInvoker<G, typename TInfo::TResult>(TParams()), Detail::TCallTarget(AGetter));
+    const TMethodInfo* added = method.get();
+    TTypeBinder::AddMethod(*Type(), std::move(method));
+    return added;
+  }
+  template <typename S, typename... A>
+  const TMethodInfo* AddArrayWriter(std::string_view AName, S ASetter, Detail::TTypeList<A...>) {
+    using TIndexes = Detail::TAllButLast<A...>;
+    using TValueParam = Detail::TLast<A...>;
+    std::vector<TParamInfo> params{
+        TParamInfo{"Value", TypeInfoOf<TValueParam>(), ParamFlagsOf<TValueParam>()}};
+    const std::vector<TParamInfo> indexes =
+        IndexParams(TIndexes(), std::make_index_sequence<sizeof...(A) - 1>());
+    params.insert(params.end(), indexes.begin(), indexes.end());
+    auto method = std::make_unique<TMethodInfo>(
+        TMethodPropertyInfo::WriterName(AName), mkProcedure, false, std::move(params), nullptr,
+        WriterInvoker<S, TValueParam>(TIndexes()), Detail::TCallTarget(ASetter));
+    const TMethodInfo* added = method.get();
+    TTypeBinder::AddMethod(*Type(), std::move(method));
+    return added;
+  }
+  template <typename S, typename V, typename... I>
+  static TMethodInfo::TInvoker WriterInvoker(Detail::TTypeList<I...>) {
+    return &Detail::InvokeArrayWriter<C, S, V, I...>;
   }
 
   // S is std::nullptr_t for a read-only property.
@@ -438,6 +592,7 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
   template <typename... A, typename... TNames>
   TClassBinder& Constructor(std::string_view AName, TNames... AParamNames) {
     static_assert(sizeof...(A) == sizeof...(TNames), "one name per parameter");
+    static_assert(Detail::DefaultsTrail<TNames...>(), "defaults come last");
     static_assert(std::is_constructible_v<C, A...>, "the class has no such constructor");
     TTypeBinder::AddMethod(*ClassType(), MakeConstructor<A...>(AName, {AParamNames...}));
     return *this;
@@ -455,6 +610,18 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
   template <typename F, typename... TNames>
   TClassBinder& ClassMethod(std::string_view AName, F AFunction, TNames... AParamNames) {
     this->AddRoutine(AName, AFunction, AParamNames...);
+    return *this;
+  }
+  // A class property (`TShape.Made`), read and written through the class: a getter and setter
+  // that are static member functions or functions (taking TClass first to receive the class).
+  template <typename G, typename S>
+  TClassBinder& ClassProperty(std::string_view AName, G AGetter, S ASetter) {
+    this->AddClassProperty(AName, AGetter, ASetter);
+    return *this;
+  }
+  template <typename G>
+  TClassBinder& ClassProperty(std::string_view AName, G AGetter) {
+    this->AddClassProperty(AName, AGetter, nullptr);
     return *this;
   }
   // Instances of the class implement the interface I.
@@ -475,12 +642,12 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
     return const_cast<TClassTypeInfo*>(static_cast<const TClassTypeInfo*>(TypeInfoOf<C>()));
   }
   template <typename... A>
-  static std::unique_ptr<TMethodInfo> MakeConstructor(
-      std::string_view AName, std::initializer_list<std::string_view> ANames) {
+  static std::unique_ptr<TMethodInfo> MakeConstructor(std::string_view AName,
+                                                      std::initializer_list<TParamSpec> ANames) {
     return std::make_unique<TMethodInfo>(std::string(AName), mkConstructor, false,
                                          Detail::MakeParams(Detail::TTypeList<A...>(), ANames),
                                          ClassType(), &Detail::InvokeConstructor<C, A...>,
-                                         Detail::TCallTarget());
+                                         Detail::TCallTarget(), Detail::DefaultsOf(ANames));
   }
 };
 

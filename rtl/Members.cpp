@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "rtl/Invoke.h"
 #include "rtl/TextCompare.h"
 
 namespace Zorbel::Rtl {
@@ -94,14 +95,21 @@ Detail::TInstance ResolveInstance(const TStructuredTypeInfo& AType, TValue& AIns
 
 TMethodInfo::TMethodInfo(std::string AName, TMethodKind AMethodKind, bool AIsStatic,
                          std::vector<TParamInfo> AParams, const TTypeInfo* AReturnType,
-                         TInvoker AInvoker, Detail::TCallTarget ATarget)
+                         TInvoker AInvoker, Detail::TCallTarget ATarget,
+                         std::vector<TValue> ADefaults)
     : FName(std::move(AName)),
       FMethodKind(AMethodKind),
       FIsStatic(AIsStatic),
       FParams(std::move(AParams)),
       FReturnType(AReturnType),
       FInvoker(AInvoker),
-      FTarget(ATarget) {}
+      FTarget(ATarget),
+      FDefaults(std::move(ADefaults)) {
+  if (FDefaults.size() > FParams.size())
+    throw EArgumentException("More default values than parameters for " + FName);
+  for (std::size_t i = 0; i < FDefaults.size(); ++i)
+    FDefaults[i] = ConvertArgument(FDefaults[i], FParams[RequiredParamCount() + i].ParamType);
+}
 
 TValue TMethodInfo::Invoke(const TValue& AInstance, std::span<TValue> AArgs) const {
   TValue instance = AInstance;
@@ -174,6 +182,7 @@ std::string TMethodInfo::ToString() const {
       else if (FParams[i].Flags & pfConst)
         text += "const ";
       text += FParams[i].Name + ": " + std::string(FParams[i].ParamType->Name());
+      if (i >= RequiredParamCount()) text += " = " + FDefaults[i - RequiredParamCount()].ToString();
     }
     text += ')';
   }
@@ -186,6 +195,33 @@ bool TMethodInfo::HasSameSignature(const TMethodInfo& AOther) const {
   for (std::size_t i = 0; i < FParams.size(); ++i)
     if (FParams[i].ParamType != AOther.FParams[i].ParamType) return false;
   return true;
+}
+
+// ---- TMethodPropertyInfo ----------------------------------------------------------------------
+
+TMethodPropertyInfo::TMethodPropertyInfo(std::string AName, const TMethodInfo* AReader,
+                                         const TMethodInfo* AWriter, bool AIsDefault)
+    : FName(std::move(AName)), FReader(AReader), FWriter(AWriter), FIsDefault(AIsDefault) {}
+
+std::string TMethodPropertyInfo::ReaderName(std::string_view AProperty) {
+  return "read " + std::string(AProperty);
+}
+
+std::string TMethodPropertyInfo::WriterName(std::string_view AProperty) {
+  return "write " + std::string(AProperty);
+}
+
+TValue TMethodPropertyInfo::GetValue(const TValue& AInstance,
+                                     std::initializer_list<TValue> AIndexes) const {
+  return FReader->Invoke(AInstance, AIndexes);
+}
+
+void TMethodPropertyInfo::SetValue(const TValue& AInstance, std::initializer_list<TValue> AIndexes,
+                                   const TValue& AValue) const {
+  if (FWriter == nullptr) throw EPropReadOnly(FName);
+  std::vector<TValue> args{AValue};
+  args.insert(args.end(), AIndexes);
+  FWriter->Invoke(AInstance, std::span<TValue>(args));
 }
 
 // ---- TPropertyInfo ----------------------------------------------------------------------------

@@ -62,9 +62,11 @@ class TMethodInfo {
   // for class methods, unused for constructors), AArgs one value per parameter.
   using TInvoker = TValue (*)(const TMethodInfo& AMethod, void* ASelf, TValue* AArgs);
 
+  // ADefaults are the values of the last ADefaults.size() parameters, converted to their types
+  // (EInvalidCast when one does not convert).
   TMethodInfo(std::string AName, TMethodKind AMethodKind, bool AIsStatic,
               std::vector<TParamInfo> AParams, const TTypeInfo* AReturnType, TInvoker AInvoker,
-              Detail::TCallTarget ATarget);
+              Detail::TCallTarget ATarget, std::vector<TValue> ADefaults = {});
 
   const std::string& Name() const { return FName; }
   TMethodKind MethodKind() const { return FMethodKind; }
@@ -78,6 +80,10 @@ class TMethodInfo {
   // True when a call needs a receiver (instance or class reference).
   bool HasSelf() const { return !FIsStatic; }
   const std::vector<TParamInfo>& GetParameters() const { return FParams; }
+  // The values a call passes for trailing parameters it leaves out: one per parameter from
+  // RequiredParamCount() on. Invoke itself takes every argument.
+  const std::vector<TValue>& GetDefaults() const { return FDefaults; }
+  std::size_t RequiredParamCount() const { return FParams.size() - FDefaults.size(); }
   // The result type; nullptr for procedures. Constructors return the new object.
   const TTypeInfo* ReturnType() const { return FReturnType; }
   // Bound C++ code is called through the invoker, which dispatches virtual methods itself.
@@ -105,7 +111,7 @@ class TMethodInfo {
   // Calls the code with an already resolved self pointer (see TInvoker).
   TValue InvokeRaw(void* ASelf, std::span<TValue> AArgs) const;
 
-  // "function Add(A: Integer; B: Integer): Integer".
+  // "function Add(A: Integer; B: Integer = 1): Integer".
   std::string ToString() const;
   // True when both have the same name (letter case ignored) and parameter types.
   bool HasSameSignature(const TMethodInfo& AOther) const;
@@ -127,7 +133,45 @@ class TMethodInfo {
   const TTypeInfo* FReturnType;
   TInvoker FInvoker;
   Detail::TCallTarget FTarget;
+  std::vector<TValue> FDefaults;
   const TStructuredTypeInfo* FParent = nullptr;
+};
+
+// A property read and written by calling methods of its type: an array property, whose
+// accessors take its indexes first, or a class property, whose accessors are class methods.
+// The accessors are methods of the type named by ReaderName and WriterName, names no script
+// can spell; the writer takes the value first, then the indexes (a store has the value computed
+// before the indexes).
+class TMethodPropertyInfo {
+ public:
+  TMethodPropertyInfo(std::string AName, const TMethodInfo* AReader, const TMethodInfo* AWriter,
+                      bool AIsDefault);
+
+  static std::string ReaderName(std::string_view AProperty);
+  static std::string WriterName(std::string_view AProperty);
+
+  const std::string& Name() const { return FName; }
+  const TMethodInfo* Reader() const { return FReader; }
+  // nullptr for a read-only property.
+  const TMethodInfo* Writer() const { return FWriter; }
+  const TTypeInfo* PropertyType() const { return FReader->ReturnType(); }
+  std::size_t IndexCount() const { return FReader->GetParameters().size(); }
+  // The array property that `instance[index]` means.
+  bool IsDefault() const { return FIsDefault; }
+  bool IsClassProperty() const { return !FReader->HasSelf() || FReader->IsClassMethod(); }
+  const TStructuredTypeInfo* Parent() const { return FReader->Parent(); }
+
+  // Reads and writes through the accessors (AInstance is the class for class properties);
+  // EPropReadOnly (message: the name) without writer.
+  TValue GetValue(const TValue& AInstance, std::initializer_list<TValue> AIndexes) const;
+  void SetValue(const TValue& AInstance, std::initializer_list<TValue> AIndexes,
+                const TValue& AValue) const;
+
+ private:
+  std::string FName;
+  const TMethodInfo* FReader;
+  const TMethodInfo* FWriter;
+  bool FIsDefault;
 };
 
 enum TAccessorKind : uint8_t { akNone, akField, akMethod };

@@ -233,6 +233,32 @@ const TFieldInfo* TStructuredTypeInfo::GetField(std::string_view AName) const {
   return FirstNamed<TFieldInfo>(
       this, AName, [](const TStructuredTypeInfo* AType) -> const auto& { return AType->FFields; });
 }
+std::vector<const TMethodInfo*> TStructuredTypeInfo::GetOverloads(std::string_view AName) const {
+  std::vector<const TMethodInfo*> result;
+  for (const TMethodInfo* method : GetMethods(AName)) {
+    const bool hidden = std::ranges::any_of(
+        result, [&](const TMethodInfo* nearer) { return nearer->HasSameSignature(*method); });
+    if (!hidden) result.push_back(method);
+  }
+  const TClassTypeInfo* self = AsClass();
+  const auto unbound = [&](const TMethodInfo* AMethod) {
+    return AMethod->IsConstructor() && AMethod->Parent() != this &&
+           self->FindOwnConstructor(*AMethod) == nullptr;
+  };
+  if (self != nullptr && !std::ranges::all_of(result, unbound)) std::erase_if(result, unbound);
+  return result;
+}
+const TMethodPropertyInfo* TStructuredTypeInfo::GetMethodProperty(std::string_view AName) const {
+  return FirstNamed<TMethodPropertyInfo>(
+      this, AName,
+      [](const TStructuredTypeInfo* AType) -> const auto& { return AType->FMethodProperties; });
+}
+const TMethodPropertyInfo* TStructuredTypeInfo::DefaultArrayProperty() const {
+  for (const TStructuredTypeInfo* type = this; type != nullptr; type = type->BaseType())
+    for (const auto& property : type->FMethodProperties)
+      if (property->IsDefault()) return property.get();
+  return nullptr;
+}
 
 TRecordTypeInfo::TRecordTypeInfo(std::string AQualifiedName, uint32_t ADataSize,
                                  uint32_t ADataAlignment, const TDataOps* AOps,

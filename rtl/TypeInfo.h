@@ -21,6 +21,7 @@ class TValue;
 class TMethodInfo;
 class TPropertyInfo;
 class TFieldInfo;
+class TMethodPropertyInfo;
 class TStructuredTypeInfo;
 class TClassTypeInfo;
 class TInterfaceTypeInfo;
@@ -438,6 +439,14 @@ class TStructuredTypeInfo : public TTypeInfo {
   std::vector<const TMethodInfo*> GetMethods(std::string_view AName) const;
   const TPropertyInfo* GetProperty(std::string_view AName) const;
   const TFieldInfo* GetField(std::string_view AName) const;
+  // The methods a call of AName may mean, nearest first: an ancestor's method with the
+  // signature of a nearer one is hidden by it, and so is an ancestor's constructor that this
+  // class does not bind (unless no other constructor is left).
+  std::vector<const TMethodInfo*> GetOverloads(std::string_view AName) const;
+  // Array and class properties (see TMethodPropertyInfo), own first, then the ancestors'.
+  const TMethodPropertyInfo* GetMethodProperty(std::string_view AName) const;
+  // The array property marked default (own first); nullptr without one.
+  const TMethodPropertyInfo* DefaultArrayProperty() const;
 
  protected:
   friend class TTypeBinder;
@@ -449,6 +458,7 @@ class TStructuredTypeInfo : public TTypeInfo {
   std::vector<std::unique_ptr<TMethodInfo>> FMethods;
   std::vector<std::unique_ptr<TPropertyInfo>> FProperties;
   std::vector<std::unique_ptr<TFieldInfo>> FFields;
+  std::vector<std::unique_ptr<TMethodPropertyInfo>> FMethodProperties;
 };
 
 // A record: a C++ value type whose values are copied (copy-on-write when changed in place).

@@ -7,6 +7,7 @@
 
 #include "rtl/TextEncoding.h"
 #include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/entities/ExpressionTypes.h"
 
 namespace Zorbel {
 
@@ -236,6 +237,9 @@ void TParserDelphi::IndexOp() {
   }
   Expected(ptSquareClose);
   CheckStackTop(operation);
+  // An index applied to a host object means its default array property, declared now so that
+  // it is compiled with the class.
+  DefaultArrayProperty(ExpressionType(*indexed));
 }
 
 void TParserDelphi::QualifiedIdentifier() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rtl/Members.h"
 
@@ -26,7 +27,16 @@ void ApplyTypeByName(TZorbelScriptEntity& AOwner, TZorbelScriptEntity& AMember,
 
 TZorbelScriptValuable* TNativeMembers::Declare(const Rtl::TStructuredTypeInfo& AType,
                                                std::string_view AName) {
-  if (const Rtl::TMethodInfo* method = AType.GetMethod(AName)) return DeclareMethod(*method);
+  const std::vector<const Rtl::TMethodInfo*> overloads = AType.GetOverloads(AName);
+  if (!overloads.empty()) {
+    TZorbelScriptMethod* first = DeclareMethod(*overloads.front());
+    for (std::size_t i = 1; i < overloads.size(); ++i)
+      first->AddOverload(DeclareMethod(*overloads[i], false));
+    return first;
+  }
+  if (const Rtl::TMethodPropertyInfo* property = AType.GetMethodProperty(AName)) {
+    return DeclareMethodProperty(*property);
+  }
   if (FRules.Properties != TRule::Ignore) {
     if (const Rtl::TPropertyInfo* property = AType.GetProperty(AName)) {
       return DeclareData(FRules.Properties, AName, property->PropertyType(), {vfProperty, vfNative},
@@ -73,7 +83,8 @@ bool TNativeMembers::HasResult(Rtl::TMethodKind AKind) const {
       FOwner.Parser(), "failed to declare native %s - invalid method kind", FRules.TypeWord);
 }
 
-TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMethod) {
+TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMethod,
+                                                   bool AIsMember) {
   auto method = std::make_unique<TZorbelScriptMethod>(FOwner.Parser(), &FOwner,
                                                       HasResult(AMethod.MethodKind()));
   method->SetName(AMethod.Name());
@@ -82,6 +93,7 @@ TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMeth
   if (AMethod.MethodKind() == Rtl::mkDestructor) flags.Include(mfDestruct);
   if (AMethod.IsClassMethod() || AMethod.IsStatic()) flags.Include(mfStatic);
   method->SetFlags(flags);
+  method->SetDefaultArguments(AMethod.GetDefaults());
 
   auto setReturnType = [&](auto AType) { method->SetReturnType(std::move(AType)); };
   // A constructor creates an instance of the class it is called on, whichever class declared
@@ -105,8 +117,27 @@ TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMeth
                     [&](auto AType) { added.SetType(std::move(AType)); });
   }
   TZorbelScriptMethod* declared = FOwner.AddValueEntity(std::move(method));
-  FOwner.AddMember(declared);
+  if (AIsMember) FOwner.AddMember(declared);
   return declared;
+}
+
+TZorbelScriptVariable* TNativeMembers::DeclareMethodProperty(
+    const Rtl::TMethodPropertyInfo& AProperty) {
+  if (AProperty.PropertyType() == nullptr) {
+    throw EZorbelScriptParserException(FOwner.Parser(), "native property type not found");
+  }
+  TZorbelScriptVariable* property =
+      DeclareVariable(AProperty.Name(), {vfProperty}, *AProperty.PropertyType());
+  const auto addAccessor = [&](TZorbelScriptReferenceKind AKind, const Rtl::TMethodInfo* AMethod) {
+    if (AMethod == nullptr) return;
+    auto accessor = std::make_unique<TZorbelScriptReference>(FOwner.Parser(), property);
+    accessor->SetKind(AKind);
+    accessor->SetSource(DeclareMethod(*AMethod));
+    property->AddEntity(std::move(accessor));
+  };
+  addAccessor(ReadRef, AProperty.Reader());
+  addAccessor(WriteRef, AProperty.Writer());
+  return property;
 }
 
 TZorbelScriptVariable* TNativeMembers::DeclareVariable(std::string_view AName,

@@ -21,13 +21,18 @@ class TNativeMembers {
   TNativeMembers(TZorbelScriptCallable& AOwner, const TRules& ARules)
       : FOwner(AOwner), FRules(ARules) {}
 
-  // The member AName of AType (own members first, then the ancestors'; methods before
-  // properties before fields), declared and added to the owner; none when AType has no such
-  // member.
+  // The member AName of AType (own members first, then the ancestors'; methods before array and
+  // class properties before properties before fields), declared and added to the owner; none
+  // when AType has no such member. Every overload of a method is declared, the first holding
+  // the others.
   TZorbelScriptValuable* Declare(const Rtl::TStructuredTypeInfo& AType, std::string_view AName);
 
  private:
-  TZorbelScriptMethod* DeclareMethod(const Rtl::TMethodInfo& AMethod);
+  // The method declared; added as member of the owner unless it is an overload of another.
+  TZorbelScriptMethod* DeclareMethod(const Rtl::TMethodInfo& AMethod, bool AIsMember = true);
+  // An array or class property: its accessors become (hidden) members of the owner and the
+  // property reads and writes through them as a script property does.
+  TZorbelScriptVariable* DeclareMethodProperty(const Rtl::TMethodPropertyInfo& AProperty);
   // A property or field under ARule: ARefused when the rule refuses it, AMissingType when the
   // description gives it no type.
   TZorbelScriptVariable* DeclareData(TRule ARule, std::string_view AName,

@@ -121,6 +121,7 @@ TZorbelScriptValuable* TZorbelScriptMethod::GetValue(std::string_view AName, boo
 
 void TZorbelScriptMethod::Compile(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
   WriteByteCode(ACompiler, AByteCode);
+  for (TZorbelScriptMethod* overload : FOverloads) overload->Compile(ACompiler, AByteCode);
 }
 
 std::string TZorbelScriptMethod::GetXmlTagName() const { return "fnc"; }

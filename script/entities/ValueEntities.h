@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rtl/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
@@ -130,6 +131,16 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   PZSFunc Compiled() const { return FCompiled; }
   void SetCompiled(PZSFunc ARecord) { FCompiled = ARecord; }
 
+  // The other methods a call of this method's name may mean (a host's overloads); they are not
+  // members of the owner, the method its name finds holds them and compiles them with itself.
+  const std::vector<TZorbelScriptMethod*>& Overloads() const { return FOverloads; }
+  void AddOverload(TZorbelScriptMethod* AMethod) { FOverloads.push_back(AMethod); }
+  // The values a call passes for trailing parameters it leaves out (a host's defaults).
+  const std::vector<Rtl::TValue>& DefaultArguments() const { return FDefaultArguments; }
+  void SetDefaultArguments(std::vector<Rtl::TValue> AValues) {
+    FDefaultArguments = std::move(AValues);
+  }
+
   // The type of the result; none for a method without result, where setting it is ignored.
   TZorbelScriptType* ReturnType() const;
   void SetReturnType(TZorbelScriptType* AType);
@@ -146,7 +157,7 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   // Locals first, then parameters, then the lookup of any valuable.
   TZorbelScriptValuable* GetValue(std::string_view AName, bool AUpwards) override;
   // A method is written on every call: the first call in a pass declares it, the second compiles
-  // its body, later ones do nothing.
+  // its body, later ones do nothing. Its overloads are compiled with it.
   void Compile(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
   void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 
@@ -169,6 +180,8 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   std::unique_ptr<TZorbelScriptListEntity> FLocals;
   std::unique_ptr<TZorbelScriptCompoundEntity> FCode;
   PZSFunc FCompiled = nullptr;
+  std::vector<TZorbelScriptMethod*> FOverloads;
+  std::vector<Rtl::TValue> FDefaultArguments;
   // The record of a method that belongs to no unit or type record.
   std::unique_ptr<TZSFunc> FOwnRecord;
   Rtl::TGUID FBodyState;

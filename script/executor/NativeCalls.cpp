@@ -3,8 +3,10 @@
 // receiver and invokes the method through the native call bridge.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "rtl/TextCompare.h"
 #include "rtl/TypeRegistry.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
@@ -34,6 +36,34 @@ const Rtl::TStructuredTypeInfo& OwnerType(const TZSType& AOwner, const char* AMe
 
 bool IsRecordKind(const Rtl::TTypeInfo& AType) {
   return AType.Kind() == Rtl::tkRecord || AType.Kind() == Rtl::tkMRecord;
+}
+
+// True when the function record's parameters are the method's: as many, with types of the same
+// names (the image keeps a parameter's type by name).
+bool SameParameters(const Rtl::TMethodInfo& AMethod, const TZSFunc& AFunc) {
+  const std::vector<Rtl::TParamInfo>& params = AMethod.GetParameters();
+  if (params.size() != AFunc.Params.size()) return false;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const std::string_view type = params[i].ParamType != nullptr ? params[i].ParamType->Name() : "";
+    if (!Rtl::SameText(type, AFunc.Params[i]->_Type.GetNameStr())) return false;
+  }
+  return true;
+}
+
+// The method of AType that AFunc stands for, among the overloads of its name: the one whose
+// parameter types have the names of AFunc's, else the first with as many parameters, else the
+// first (whose call then reports the mismatch); none without a method of that name.
+const Rtl::TMethodInfo* NativeOverload(const Rtl::TStructuredTypeInfo& AType,
+                                       const TZSFunc& AFunc) {
+  const std::vector<const Rtl::TMethodInfo*> overloads = AType.GetOverloads(AFunc.GetNameStr());
+  if (overloads.empty()) return nullptr;
+  const auto same = std::ranges::find_if(
+      overloads, [&](const Rtl::TMethodInfo* AMethod) { return SameParameters(*AMethod, AFunc); });
+  if (same != overloads.end()) return *same;
+  const auto sameCount = std::ranges::find_if(overloads, [&](const Rtl::TMethodInfo* AMethod) {
+    return AMethod->GetParameters().size() == AFunc.Params.size();
+  });
+  return sameCount != overloads.end() ? *sameCount : overloads.front();
 }
 
 // The native-call record of AFunc, from the native method its owner's signature names.
@@ -73,7 +103,7 @@ TZSFuncNative BuildNativeCall(const TZSFunc& AFunc) {
     InvalidRtti(signature);
   }
   const std::string name = AFunc.GetNameStr();
-  const Rtl::TMethodInfo* method = type.GetMethod(name);
+  const Rtl::TMethodInfo* method = NativeOverload(type, AFunc);
   if (method == nullptr) Refuse(fmt::format("method \"{}\" not found for \"{}\"", name, signature));
   TZSFuncNative native = NativeCallOf(*method, kind);
   native.HasSelf = true;

@@ -66,7 +66,7 @@ Rtl::TClass MathLibraryClass() {
         .ClassMethod("Abs", &TMath::Abs, "AValue")
         .ClassMethod("IsNan", &TMath::IsNan, "AValue")
         .ClassMethod("IsInfinite", &TMath::IsInfinite, "AValue")
-        .ClassMethod("IsZero", &TMath::IsZero, "A", "Epsilon")
+        .ClassMethod("IsZero", &TMath::IsZero, "A", Rtl::Default("Epsilon", 0.0))
         .ClassMethod("Sign", &TMath::Sign, "AValue")
         .ClassMethod("InRange", &TMath::InRange, "AValue", "AMin", "AMax")
         .ClassMethod("EnsureRange", &TMath::EnsureRange, "AValue", "AMin", "AMax");

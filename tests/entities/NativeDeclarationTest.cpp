@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EntityTestSupport.h"
 #include "rtl/Binding.h"
@@ -44,6 +45,35 @@ class TGauge : public Rtl::TObject {
  private:
   double FValue = 0;
 };
+
+// A host class with overloads, a default value, an array property and a class property.
+class TGaugeBank : public Rtl::TObject {
+ public:
+  TGaugeBank() = default;
+  explicit TGaugeBank(int32_t ASize) : FLevels(static_cast<std::size_t>(ASize)) {}
+  double Level(int32_t AIndex) const { return FLevels.at(static_cast<std::size_t>(AIndex)); }
+  void SetLevel(int32_t AIndex, double AValue) {
+    FLevels.at(static_cast<std::size_t>(AIndex)) = AValue;
+  }
+  double Sum(int32_t AFrom, int32_t ACount) const { return AFrom + ACount; }
+  static int32_t Banks() { return 0; }
+
+ private:
+  std::vector<double> FLevels;
+};
+
+void BindGaugeBank() {
+  static const bool bound = [] {
+    Rtl::BindClass<TGaugeBank>("Gauges.TGaugeBank")
+        .Constructor<>("Create")
+        .Constructor<int32_t>("Create", "ASize")
+        .Method("Sum", &TGaugeBank::Sum, "AFrom", Rtl::Default("ACount", 1))
+        .ArrayProperty("Levels", &TGaugeBank::Level, &TGaugeBank::SetLevel, true)
+        .ClassProperty("Banks", &TGaugeBank::Banks);
+    return true;
+  }();
+  (void)bound;
+}
 
 void BindGaugeTypes() {
   static const bool bound = [] {
@@ -129,6 +159,43 @@ TEST_F(NativeDeclarationTest, MethodsWithFlagsParametersAndResults) {
   ASSERT_NE(unknown, nullptr);
   EXPECT_EQ(unknown->Name(), "TGaugePoint");
   EXPECT_EQ(unknown->Owner(), point);
+}
+
+TEST_F(NativeDeclarationTest, OverloadsDefaultsAndMethodPropertiesAreDeclaredTogether) {
+  BindGaugeBank();
+  auto* bank = unit->AddTypeEntity(std::make_unique<TZorbelScriptDelphiNativeClass>(
+      &parser, unit, Rtl::TypeInfoOf<TGaugeBank>(), ZS_BC_CLASS));
+  bank->SetName("TGaugeBank");
+
+  // The name finds the first overload, which holds the others; they are no members.
+  auto* create = Declared<TZorbelScriptMethod>(*bank, "Create");
+  EXPECT_EQ(create->Params()->EntityCount(), 0);
+  ASSERT_EQ(create->Overloads().size(), 1u);
+  EXPECT_EQ(create->Overloads()[0]->Params()->EntityCount(), 1);
+  EXPECT_EQ(create->Overloads()[0]->Owner(), bank);
+  EXPECT_EQ(bank->Members().Count(), 1u);
+
+  auto* sum = Declared<TZorbelScriptMethod>(*bank, "Sum");
+  ASSERT_EQ(sum->DefaultArguments().size(), 1u);
+  EXPECT_EQ(sum->DefaultArguments()[0].AsInteger(), 1);
+
+  // An array property reads and writes through its accessors, declared as hidden members.
+  auto* levels = Declared<TZorbelScriptVariable>(*bank, "Levels");
+  EXPECT_EQ(levels->Flags(), TZorbelScriptVariableFlags{vfProperty});
+  EXPECT_EQ(levels->Type(), SystemType("Double"));
+  auto* reader = dynamic_cast<TZorbelScriptMethod*>(levels->GetReadAccessor()->Source());
+  auto* writer = dynamic_cast<TZorbelScriptMethod*>(levels->GetWriteAccessor()->Source());
+  ASSERT_NE(reader, nullptr);
+  ASSERT_NE(writer, nullptr);
+  EXPECT_EQ(bank->GetMember("read Levels"), reader);
+  EXPECT_EQ(bank->GetMember("write Levels"), writer);
+  EXPECT_EQ(reader->Params()->EntityCount(), 1);
+  EXPECT_EQ(writer->Params()->EntityCount(), 2);
+
+  auto* banks = Declared<TZorbelScriptVariable>(*bank, "Banks");
+  auto* banksReader = dynamic_cast<TZorbelScriptMethod*>(banks->GetReadAccessor()->Source());
+  EXPECT_EQ(banksReader->Flags(), (TZorbelScriptMethodFlags{mfNative, mfStatic}));
+  EXPECT_EQ(banks->GetWriteAccessor(), nullptr);
 }
 
 TEST_F(NativeDeclarationTest, EventsAreMethodValuesAndFieldsKeepTheirType) {

@@ -3,6 +3,7 @@
 // entity, the protocol, the writer of the block being filled, and the small tree walks that
 // several entities need.
 #include <string_view>
+#include <vector>
 
 #include "rtl/Format.h"
 #include "script/entities/CompilerBase.h"
@@ -59,6 +60,21 @@ void CompileStatements(TZorbelScriptEntity& AEntity, TZorbelScriptCompilerBase& 
 
 // The compiled record of a type (class, record, interface, enumeration, set), or none.
 PZSSymbolID CompiledRecord(const TZorbelScriptType& AType);
+
+// The arguments of a call: the items of its argument list.
+std::vector<TZorbelScriptEntity*> CallArguments(const TZorbelScriptReference& ACall);
+
+// True when a host's method takes its receiver apart from its parameters: all but the static
+// routines of helper records and of the array helper, whose receiver fills their first
+// parameter.
+bool TakesSeparateReceiver(const TZorbelScriptMethod& AMethod);
+
+// The method a call means: AMethod, or among AMethod and its overloads the one that takes the
+// call's argument count (a method with defaults takes a range) and, when several do, the one
+// the kinds of the arguments fit best. APushed is 1 when a receiver is pushed before the
+// arguments. A compiler error naming the routine when none or several fit.
+TZorbelScriptMethod& ChooseOverload(const TZorbelScriptReference& ACall,
+                                    TZorbelScriptMethod& AMethod, int APushed);
 
 // How a designator is used: as the tree says (an assignment's target is stored into, anything
 // else read), or read, or stored into whatever the tree says (the operand of an increment).

@@ -2,6 +2,7 @@
 // operands are pushed right first, so the left one is on top when the operator runs.
 #include <array>
 
+#include "script/entities/ExpressionTypes.h"
 #include "script/entities/codegen/CodeGen.h"
 
 namespace Zorbel {
@@ -87,12 +88,69 @@ void CompileInheritedReceiver(TZorbelScriptEntity& AAncestor, TZorbelScriptCompi
   AWriter.Op(ZS_BC_AS);
 }
 
+// The array property an indexed access names: `a.Items[i]` names Items, `a[i]` the default
+// array property of a's host class; none for other indexed accesses.
+TZorbelScriptVariable* IndexedArrayProperty(const TZorbelScriptEntity& AIndexed) {
+  if (const auto* reference = dynamic_cast<const TZorbelScriptReference*>(&AIndexed)) {
+    auto* property = dynamic_cast<TZorbelScriptVariable*>(reference->Source());
+    if (property != nullptr && property->Flags().Contains(vfProperty)) {
+      const TZorbelScriptReference* reader = property->GetReadAccessor();
+      const auto* method =
+          reader != nullptr ? dynamic_cast<TZorbelScriptMethod*>(reader->Source()) : nullptr;
+      const bool indexed = method != nullptr && method->Flags().Contains(mfNative) &&
+                           method->Params()->EntityCount() > 0;
+      return indexed ? property : nullptr;
+    }
+  }
+  return DefaultArrayProperty(ExpressionType(AIndexed));
+}
+
+// An array property read (receiver, indexes, reader call) or write (value, receiver, FLIP,
+// indexes, writer call). The receiver is what stands left of `.Items`, or the indexed object.
+void CompileArrayProperty(TZorbelScriptOperation& AOperation, TZorbelScriptVariable& AProperty,
+                          bool AStore, TZorbelScriptCompilerBase& ACompiler,
+                          Rtl::TStream* AByteCode, TZSCodeWriter& AWriter) {
+  TZorbelScriptEntity& indexed = *AOperation.Entity(0);
+  const bool named = dynamic_cast<TZorbelScriptReference*>(&indexed) != nullptr &&
+                     static_cast<TZorbelScriptReference&>(indexed).Source() == &AProperty;
+  if (named && AsOperation(AOperation.Parent(), opDot) == nullptr) {
+    FailFmt(AOperation, "array property \"%s\" needs an object", AProperty.Name());
+  }
+  if (!named) CompileAccess(indexed, TAccess::Read, ACompiler, AByteCode);
+  TZorbelScriptReference* accessor =
+      AStore ? AProperty.GetWriteAccessor() : AProperty.GetReadAccessor();
+  if (accessor == nullptr) {
+    FailFmt(AOperation,
+            AStore ? "failed to write-access property %s" : "failed to read-access property %s",
+            AProperty.Name());
+  }
+  const auto& method = static_cast<const TZorbelScriptMethod&>(*accessor->Source());
+  const int indexes = AOperation.EntityCount() - 1;
+  const int takes = method.Params()->EntityCount() - (AStore ? 1 : 0);
+  if (indexes != takes) {
+    FailFmt(AOperation, "\"%s\" takes %d index(es), %d given", AProperty.Name(), takes, indexes);
+  }
+  if (AStore) AWriter.Op(ZS_BC_FLIP);
+  for (int i = 1; i < AOperation.EntityCount(); ++i)
+    AOperation.Entity(i)->Compile(ACompiler, AByteCode);
+  CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
+}
+
 void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
                       TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
   if (ACompiler.CurrentBlock() == nullptr) {
     Fail(AOperation, "failed to write operation bytecode - current block not set");
   }
   const TZorbelScriptOperator op = AOperation.Op();
+  if (op == opAtIndex && AOperation.EntityCount() >= 2) {
+    if (TZorbelScriptVariable* property = IndexedArrayProperty(*AOperation.Entity(0))) {
+      const bool store = AAccess == TAccess::Store ||
+                         (AAccess == TAccess::FromTree && IsAssignmentTarget(AOperation));
+      TZSCodeWriter writer = Writer(AByteCode, AOperation);
+      CompileArrayProperty(AOperation, *property, store, ACompiler, AByteCode, writer);
+      return;
+    }
+  }
   const int operands = OperandsOf(op);
   if (operands == 0) Fail(AOperation, "unknown script operation type");
   if (AOperation.EntityCount() != operands) {

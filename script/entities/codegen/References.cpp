@@ -1,6 +1,7 @@
 // Code generation of references: reading and writing variables, fields, properties and
 // constants, calling methods and taking their address, naming types.
-#include "script/entities/Zorbel.Script.Entities.Delphi.h"
+#include <vector>
+
 #include "script/entities/codegen/CodeGen.h"
 
 namespace Zorbel {
@@ -42,16 +43,6 @@ bool HasReceiver(const TZorbelScriptReference& AReference) {
          (operation->Op() == opDot || operation->Op() == opStatic ||
           operation->Op() == opInherited) &&
          operation->EntityCount() == 2 && operation->Entity(1) == below;
-}
-
-// The arguments of a call: the children of its argument list.
-int ArgumentCount(const TZorbelScriptReference& AReference) {
-  int count = 0;
-  for (const auto& child : AReference.Entities()) {
-    const auto* list = dynamic_cast<const TZorbelScriptListEntity*>(child.get());
-    count += list != nullptr ? list->EntityCount() : 1;
-  }
-  return count;
 }
 
 // A member named inside a method without an object (FCount, Area) is one of the method's own
@@ -107,9 +98,13 @@ void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariab
     WriteField(AReference, *field->Compiled(), AStore, AWriter);
     return;
   }
-  if (AStore && dynamic_cast<TZorbelScriptMethod*>(accessor->Source()) != nullptr) {
-    AWriter.Op(ZS_BC_FLIP);
+  const auto* method = dynamic_cast<const TZorbelScriptMethod*>(accessor->Source());
+  // A host's array property is only reached with its indexes (see opAtIndex).
+  if (method != nullptr && method->Flags().Contains(mfNative) &&
+      method->Params()->EntityCount() > (AStore ? 1 : 0)) {
+    FailFmt(AReference, "array property \"%s\" needs an index", AProperty.Name());
   }
+  if (AStore && method != nullptr) AWriter.Op(ZS_BC_FLIP);
   CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
 }
 
@@ -197,19 +192,6 @@ bool IsAddressTarget(const TZorbelScriptReference& AReference) {
   return address != nullptr && address->EntityCount() > 0 && address->Entity(0) == below;
 }
 
-// How a host routine takes what stands left of the call: apart from its parameters (methods of
-// host classes, records and interfaces), or as its first parameter (the static routines of a
-// record offered as a class, such as System and the helpers, and of the array helper).
-bool TakesReceiverApart(const TZorbelScriptMethod& AMethod, const TZSFunc& AFunction) {
-  if (!AFunction.Flags.Contains(mfNative)) return false;
-  const TZorbelScriptEntity* owner = AMethod.Owner();
-  if (dynamic_cast<const TZorbelScriptDelphiNativeArrayClass*>(owner) != nullptr) return false;
-  const auto* native = dynamic_cast<const TZorbelScriptNativeClass*>(owner);
-  const bool recordAsClass = native != nullptr && native->TypeInfo() != nullptr &&
-                             native->TypeInfo()->Kind() == Rtl::tkRecord;
-  return !(recordAsClass && AFunction.Flags.Contains(mfStatic));
-}
-
 // True when what stands left of the call names a type (TArray.Create), not a value.
 bool ReceiverIsTypeName(const TZorbelScriptReference& AReference) {
   const TZorbelScriptOperation* access = AsOperation(AReference.Owner(), opDot);
@@ -223,44 +205,54 @@ bool LeadsWithIgnoredPointer(const TZSFunc& AFunction) {
   return !AFunction.Params.empty() && AFunction.Params.front()->TypeKind == ZS_BC_POINTER;
 }
 
+// The call's arguments, then the defaults of the parameters it leaves out.
+void WriteArguments(TZorbelScriptReference& AReference, const TZorbelScriptMethod& AMethod,
+                    int APushed, TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
+                    TZSCodeWriter& AWriter) {
+  const auto called = ACompiler.Enter(&TContext::CurrentFunc, AMethod.Compiled());
+  const auto autoCast = ACompiler.Enter(&TContext::AutoCastMode, true);
+  AReference.CompileEntities(ACompiler, AByteCode);
+  const int separate = TakesSeparateReceiver(AMethod) ? 1 : 0;
+  const int takes = AMethod.Params()->EntityCount() + separate - APushed;
+  const std::vector<Rtl::TValue>& defaults = AMethod.DefaultArguments();
+  const int firstDefault = takes - static_cast<int>(defaults.size());
+  for (int i = static_cast<int>(CallArguments(AReference).size()); i < takes; ++i) {
+    AWriter.Push(defaults[static_cast<std::size_t>(i - firstDefault)]);
+  }
+}
+
 void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMethod,
                  TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                  TZSCodeWriter& AWriter) {
   const bool address = IsAddressTarget(AReference);
+  const bool call = !address && AReference.Kind() == DefaultRef;
+  // A method of the caller's own object named without one gets the caller's Self.
+  const bool hasReceiver = HasReceiver(AReference);
   if (!AMethod.CompiledInPass(ACompiler) || AMethod.Compiled() == nullptr) {
     FailFmt(AReference,
             "failed to write bytecode - referenced method \"%s\" entity not compiled yet",
             AMethod.Name());
   }
-  const PZSFunc function = AMethod.Compiled();
-  if (!address && AReference.Kind() == DefaultRef) {
-    // A method of the caller's own object named without one gets the caller's Self.
-    const bool receiver = HasReceiver(AReference);
-    const bool implicitSelf = !receiver && function->GetThis() != nullptr;
-    if (implicitSelf) PushImplicitSelf(AReference, AMethod.Name(), ACompiler, AWriter);
-    // The receiver fills the first parameter (self, the value a helper routine works on, or the
-    // ignored leading pointer of a host's static routine), except for the methods of host
-    // types, which take it apart from the parameters. A type named only to reach a helper
-    // routine that has no place for it is dropped.
-    const bool separateReceiver = TakesReceiverApart(AMethod, *function);
-    int pushed = receiver || implicitSelf ? 1 : 0;
-    if (receiver && !separateReceiver && function->Flags.Contains(mfNative) &&
-        ReceiverIsTypeName(AReference) && !LeadsWithIgnoredPointer(*function)) {
-      AWriter.Op(ZS_BC_POP);
-      pushed = 0;
-    }
-    const int expected = function->ParamCount() + (separateReceiver ? 1 : 0) - pushed;
-    const int given = ArgumentCount(AReference);
-    if (given != expected) {
-      FailFmt(AReference, "\"%s\" takes %d argument(s), %d given", AMethod.Name(), expected, given);
-    }
-    const auto called = ACompiler.Enter(&TContext::CurrentFunc, function);
-    const auto autoCast = ACompiler.Enter(&TContext::AutoCastMode, true);
-    AReference.CompileEntities(ACompiler, AByteCode);
+  const bool implicitSelf = call && !hasReceiver && AMethod.Compiled()->GetThis() != nullptr;
+  // The receiver fills the first parameter (self, or the ignored leading pointer of a host's
+  // static routine), except for the host's methods that take it apart from the parameters.
+  // A type named only to reach a helper routine that has no place for it (TArray.Create(3)) is
+  // dropped.
+  const bool dropType = call && hasReceiver && AMethod.Flags().Contains(mfNative) &&
+                        !TakesSeparateReceiver(AMethod) && ReceiverIsTypeName(AReference) &&
+                        !LeadsWithIgnoredPointer(*AMethod.Compiled());
+  const int pushed = (hasReceiver && !dropType) || implicitSelf ? 1 : 0;
+  // Overloads are compiled with the method their name finds.
+  TZorbelScriptMethod& method = call ? ChooseOverload(AReference, AMethod, pushed) : AMethod;
+  const PZSFunc function = method.Compiled();
+  if (call) {
+    if (dropType) AWriter.Op(ZS_BC_POP);
+    if (implicitSelf) PushImplicitSelf(AReference, method.Name(), ACompiler, AWriter);
+    WriteArguments(AReference, method, pushed, ACompiler, AByteCode, AWriter);
   }
   MarkSource(ACompiler, AWriter, AReference);
-  TZorbelScriptEntity* receiver = ReceiverType(AReference, AMethod);
-  TZorbelScriptEntity* owner = AMethod.Owner();
+  TZorbelScriptEntity* receiver = ReceiverType(AReference, method);
+  TZorbelScriptEntity* owner = method.Owner();
   if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(receiver) != nullptr) {
     AWriter.KindUnitTypeMember(ZS_BC_GET_METHOD, 0, UnitIndexOf(*owner), -1, function->Index);
   } else {
