@@ -2,7 +2,7 @@
 // record the variable holds.
 #include <gtest/gtest.h>
 
-#include "tests/hostobjects/ScriptHost.h"
+#include "tests/host/ScriptHost.h"
 
 namespace Zorbel::Testing {
 namespace {

@@ -1,8 +1,8 @@
 // Native events hooked to script methods, as scripts assign, copy and clear them.
 #include <gtest/gtest.h>
 
-#include "tests/hostobjects/HostTypes.h"
-#include "tests/hostobjects/ScriptHost.h"
+#include "tests/host/HostTypes.h"
+#include "tests/host/ScriptHost.h"
 
 namespace Zorbel::Testing {
 namespace {

@@ -1,8 +1,8 @@
-#include "tests/hostobjects/ScriptHost.h"
+#include "tests/host/ScriptHost.h"
 
 #include "rtl/Streams.h"
 #include "rtl/TypeRegistry.h"
-#include "tests/hostobjects/HostTypes.h"
+#include "tests/host/HostTypes.h"
 
 namespace Zorbel::Testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/hostobjects/HostTypes.h"
+#include "tests/host/HostTypes.h"
 
 #include "rtl/Binding.h"
 

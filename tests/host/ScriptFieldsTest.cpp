@@ -1,7 +1,7 @@
 // Fields of script objects read before their first write hold their type's zero value.
 #include <gtest/gtest.h>
 
-#include "tests/hostobjects/ScriptHost.h"
+#include "tests/host/ScriptHost.h"
 
 namespace Zorbel::Testing {
 namespace {
