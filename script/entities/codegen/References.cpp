@@ -196,6 +196,13 @@ bool IsAddressTarget(const TZorbelScriptReference& AReference) {
   return address != nullptr && address->EntityCount() > 0 && address->Entity(0) == below;
 }
 
+// A native class entity whose host type is a class, not a record offered as one.
+bool IsHostClass(const TZorbelScriptEntity* AOwner) {
+  const auto* native = dynamic_cast<const TZorbelScriptNativeClass*>(AOwner);
+  return native != nullptr && native->TypeInfo() != nullptr &&
+         native->TypeInfo()->Kind() == Rtl::tkClass;
+}
+
 void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMethod,
                  TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                  TZSCodeWriter& AWriter) {
@@ -211,10 +218,12 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
     const bool receiver = HasReceiver(AReference);
     const bool implicitSelf = !receiver && function->GetThis() != nullptr;
     if (implicitSelf) PushImplicitSelf(AReference, AMethod.Name(), ACompiler, AWriter);
-    // The receiver fills the first parameter (self, or the ignored leading pointer of a host's
-    // static routine), except for the host's methods, which take it apart from the parameters.
+    // The receiver fills the first parameter (self, or the ignored leading pointer of a static
+    // routine of a host record offered as a class), except for the host's methods, which take it
+    // apart from the parameters: the class functions of a host class (TMath.Sin) too.
     const bool separateReceiver =
-        function->Flags.Contains(mfNative) && !function->Flags.Contains(mfStatic);
+        function->Flags.Contains(mfNative) &&
+        (!function->Flags.Contains(mfStatic) || IsHostClass(AMethod.Owner()));
     const int pushed = receiver || implicitSelf ? 1 : 0;
     const int expected = function->ParamCount() + (separateReceiver ? 1 : 0) - pushed;
     const int given = ArgumentCount(AReference);
