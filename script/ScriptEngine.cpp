@@ -4,6 +4,7 @@
 #include "rtl/ClassRegistry.h"
 #include "rtl/Exceptions.h"
 #include "rtl/FilePath.h"
+#include "rtl/TextCompare.h"
 #include "script/EmbeddedIODispatcher.h"
 #include "script/ScriptPipeline.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"
@@ -46,6 +47,23 @@ void Append(std::vector<T>& AList, const std::vector<T>& AItems) {
 }
 
 }  // namespace
+
+Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
+                                       std::span<const Rtl::TValue> AArgs) const {
+  const PZSUnit unit = Executor->ProgramUnit();
+  PZSFunc routine = nullptr;
+  for (std::size_t i = 0; unit != nullptr && routine == nullptr && i < unit->Symbols.size(); ++i) {
+    TZSSymbolID& symbol = *unit->Symbols[i];
+    if (symbol.Kind() == zsFunc && Rtl::SameText(symbol.GetNameStr(), AName)) {
+      routine = static_cast<PZSFunc>(&symbol);
+    }
+  }
+  if (routine == nullptr) {
+    throw EZorbelScriptEngineError("script routine \"" + std::string(AName) + "\" not found");
+  }
+  Executor->Call(routine, AArgs);
+  return routine->HasResult() ? Executor->Context()->PopStackValue().Value : Rtl::TValue();
+}
 
 TZorbelScriptEngine::TZorbelScriptEngine(Rtl::TComponent* AOwner)
     : Rtl::TComponent(AOwner), FScripts(std::make_unique<TZorbelScriptCollection>(this)) {

@@ -11,6 +11,7 @@
 //   engine.Compile();
 //   engine.Execute(false);
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ struct TZorbelScriptKeptRun {
   std::shared_ptr<TZorbelScriptParserDelphi> Parser;
   std::shared_ptr<TZorbelScriptCompiler> Compiler;
   std::unique_ptr<TZorbelScriptExecutor> Executor;
+
+  // Calls the routine of the program named AName (in any letter case) with the arguments and
+  // returns its result (the empty value for a procedure). EZorbelScriptEngineError when the
+  // program has no such routine; errors of the call propagate.
+  Rtl::TValue Call(std::string_view AName, std::span<const Rtl::TValue> AArgs = {}) const;
 };
 
 class TZorbelScriptEngine : public Rtl::TComponent, public IZorbelScriptParserSettings {

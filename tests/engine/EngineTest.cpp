@@ -144,6 +144,24 @@ TEST(Engine, ExecuteRunsTheCompiledImageAgainAndKeepsRunsWhenAsked) {
   EXPECT_EQ(run.Lines.size(), 4u);
 }
 
+TEST(Engine, AKeptRunsRoutinesCanBeCalledAfterwards) {
+  TCapturingEngine run;
+  run.Engine.SetOutputFileName({});
+  run.Run(
+      "program Kept;\n"
+      "function Twice(AValue: Integer): Integer;\nbegin\n  Result := AValue * 2;\nend;\n"
+      "procedure Hello;\nbegin\n  System.WriteLn('hello');\nend;\n"
+      "begin\nend.",
+      true);
+  const TZorbelScriptKeptRun& kept = run.Engine.KeptRuns().back();
+  const Rtl::TValue argument = Rtl::TValue::From<int32_t>(21);
+  EXPECT_EQ(kept.Call("twice", {&argument, 1}).AsInteger(), 42);
+  EXPECT_TRUE(kept.Call("Hello").IsEmpty());
+  EXPECT_THAT(run.Lines, ElementsAre("hello"));
+  EXPECT_EQ(ErrorMessageOf<EZorbelScriptEngineError>([&] { kept.Call("Missing"); }),
+            "script routine \"Missing\" not found");
+}
+
 TEST(Engine, ItsCompilerDirectivesAreDefinedForEveryParse) {
   TCapturingEngine run;
   run.Engine.SetOutputFileName({});
