@@ -87,6 +87,51 @@ void TZorbelScriptEngine::SetLibraryBinder(TZorbelScriptLibraryBinder* AValue) {
   if (FLibraryBinder != nullptr) FLibraryBinder->FreeNotification(this);
 }
 
+void TZorbelScriptEngine::ReadProperty(const Rtl::TStreamedProperty& AProperty) {
+  const Rtl::TStreamedValue& value = AProperty.Value;
+  if (Rtl::SameText(AProperty.Name, "Scripts")) {
+    FScripts->Clear();
+    for (const Rtl::TStreamedProperties& item : value.AsItems()) {
+      TZorbelScript& script = *FScripts->Add();
+      for (const Rtl::TStreamedProperty& property : item) script.ReadProperty(property);
+    }
+  } else if (Rtl::SameText(AProperty.Name, "SearchPaths")) {
+    Rtl::SetLines(FSearchPaths, value.AsLines());
+  } else if (Rtl::SameText(AProperty.Name, "CompilerDirectives")) {
+    Rtl::SetLines(FCompilerDirectives, value.AsLines());
+  } else if (Rtl::SameText(AProperty.Name, "LibraryBinder")) {
+    SetLibraryBinder(FindBinder(value.AsIdent()));
+  } else {
+    throw Rtl::EReadError("Property " + AProperty.Name + " does not exist");
+  }
+}
+
+void TZorbelScriptEngine::WriteProperties(Rtl::TStreamedProperties& AProperties) const {
+  Rtl::TStreamedValue scripts;
+  scripts.Kind = Rtl::TStreamedValue::TKind::vkItems;
+  for (int i = 0; i < FScripts->Count(); ++i) {
+    FScripts->Items(i)->WriteProperties(scripts.Items.emplace_back());
+  }
+  AProperties.push_back({"Scripts", std::move(scripts)});
+  AProperties.push_back(
+      {"SearchPaths", Rtl::TStreamedValue::FromLines(Rtl::LinesOf(FSearchPaths))});
+  AProperties.push_back(
+      {"CompilerDirectives", Rtl::TStreamedValue::FromLines(Rtl::LinesOf(FCompilerDirectives))});
+  AProperties.push_back(
+      {"LibraryBinder",
+       Rtl::TStreamedValue::FromIdent(FLibraryBinder != nullptr && !FLibraryBinder->Name().empty()
+                                          ? FLibraryBinder->Name()
+                                          : "nil")});
+}
+
+TZorbelScriptLibraryBinder* TZorbelScriptEngine::FindBinder(const std::string& AName) const {
+  if (Rtl::SameText(AName, "nil")) return nullptr;
+  auto* binder = dynamic_cast<TZorbelScriptLibraryBinder*>(
+      Owner() != nullptr ? Owner()->FindComponent(AName) : nullptr);
+  if (binder == nullptr) throw Rtl::EReadError("library binder " + AName + " not found");
+  return binder;
+}
+
 void TZorbelScriptEngine::RegisterNativeEnum(const TZorbelScriptRegisteredType& AType) {
   FRegisteredEnums.push_back(AType);
 }

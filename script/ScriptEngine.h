@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "rtl/Component.h"
+#include "rtl/ComponentStreaming.h"
 #include "rtl/Exceptions.h"
 #include "rtl/StringList.h"
 #include "script/LibraryBinder.h"
@@ -44,7 +45,11 @@ struct TZorbelScriptKeptRun {
   Rtl::TValue Call(std::string_view AName, std::span<const Rtl::TValue> AArgs = {}) const;
 };
 
-class TZorbelScriptEngine : public Rtl::TComponent, public IZorbelScriptParserSettings {
+// Its published properties (Scripts, SearchPaths, CompilerDirectives, LibraryBinder) are stored
+// with the form it is on (rtl/ComponentStreaming.h); reading a form replaces them.
+class TZorbelScriptEngine : public Rtl::TComponent,
+                            public IZorbelScriptParserSettings,
+                            public Rtl::IStreamedProperties {
  public:
   // Search paths: the executable's folder and the user's home data folder; the script libraries
   // (TOS with its enumerations, TMath) registered.
@@ -65,6 +70,10 @@ class TZorbelScriptEngine : public Rtl::TComponent, public IZorbelScriptParserSe
   TZorbelScriptLibraryBinder* LibraryBinder() const { return FLibraryBinder; }
   // Not owned: the engine forgets the binder when the binder is freed.
   void SetLibraryBinder(TZorbelScriptLibraryBinder* AValue);
+
+  // The binder is named by its component name among the engine owner's components ("nil": none).
+  void ReadProperty(const Rtl::TStreamedProperty& AProperty) override;
+  void WriteProperties(Rtl::TStreamedProperties& AProperties) const override;
 
   // Where Compile saves the image, "app.dcu" by default; empty saves nothing.
   const std::string& OutputFileName() const { return FOutputFileName; }
@@ -130,6 +139,9 @@ class TZorbelScriptEngine : public Rtl::TComponent, public IZorbelScriptParserSe
   void Notification(Rtl::TComponent* AComponent, Rtl::TOperation AOperation) override;
 
  private:
+  // The binder of that name among the owner's components; EReadError when there is none.
+  TZorbelScriptLibraryBinder* FindBinder(const std::string& AName) const;
+
   std::unique_ptr<TZorbelScriptCollection> FScripts;
   Rtl::TStringList FSearchPaths;
   Rtl::TStringList FCompilerDirectives;

@@ -1,6 +1,7 @@
 #include "script/ScriptItem.h"
 
 #include "rtl/Exceptions.h"
+#include "rtl/TextCompare.h"
 #include "script/EmbeddedIODispatcher.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptPipeline.h"
@@ -49,6 +50,28 @@ void TZorbelScript::Execute() {
   TZorbelScriptExecutor& kept = *executor;
   engine.KeepRun({parser, compiler, std::move(executor)});
   kept.Run(compiler->ByteCode(), true);
+}
+
+void TZorbelScript::ReadProperty(const Rtl::TStreamedProperty& AProperty) {
+  const Rtl::TStreamedValue& value = AProperty.Value;
+  if (Rtl::SameText(AProperty.Name, "DisplayName")) {
+    FName = value.AsText();
+  } else if (Rtl::SameText(AProperty.Name, "SourceCode")) {
+    Rtl::SetLines(FSourceCode, value.AsLines());
+  } else if (Rtl::SameText(AProperty.Name, "AutoStart")) {
+    FAutoStart = value.AsBoolean();
+  } else if (Rtl::SameText(AProperty.Name, "KeepAlive")) {
+    FKeepAlive = value.AsBoolean();
+  } else {
+    throw Rtl::EReadError("Property " + AProperty.Name + " does not exist");
+  }
+}
+
+void TZorbelScript::WriteProperties(Rtl::TStreamedProperties& AProperties) const {
+  AProperties.push_back({"DisplayName", Rtl::TStreamedValue::FromText(FName)});
+  AProperties.push_back({"SourceCode", Rtl::TStreamedValue::FromLines(Rtl::LinesOf(FSourceCode))});
+  AProperties.push_back({"AutoStart", Rtl::TStreamedValue::FromBoolean(FAutoStart)});
+  AProperties.push_back({"KeepAlive", Rtl::TStreamedValue::FromBoolean(FKeepAlive)});
 }
 
 TZorbelScriptCollection::TZorbelScriptCollection(Rtl::TPersistent* AOwner)

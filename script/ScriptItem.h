@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rtl/Collection.h"
+#include "rtl/ComponentStreaming.h"
 #include "rtl/StringList.h"
 
 namespace Zorbel {
@@ -19,7 +20,9 @@ using TOnZorbelScriptIOWrite =
     std::function<void(Rtl::TObject* ASender, const std::string& AValue)>;
 using TOnZorbelScriptIORead = std::function<std::string(Rtl::TObject* ASender)>;
 
-class TZorbelScript : public Rtl::TCollectionItem {
+// Stored with its engine: DisplayName, SourceCode, AutoStart and KeepAlive (the events are the
+// host's code and are set by it).
+class TZorbelScript : public Rtl::TCollectionItem, public Rtl::IStreamedProperties {
  public:
   // The program every new item holds.
   static constexpr const char* DefaultSourceCode =
@@ -55,6 +58,9 @@ class TZorbelScript : public Rtl::TCollectionItem {
   // owns the collection; with KeepAlive the run stays with the engine for later calls. Errors
   // propagate; EComponentError when the item belongs to no engine.
   void Execute();
+
+  void ReadProperty(const Rtl::TStreamedProperty& AProperty) override;
+  void WriteProperties(Rtl::TStreamedProperties& AProperties) const override;
 
  private:
   TZorbelScriptEngine& Engine() const;

@@ -9,8 +9,8 @@
 namespace Zorbel {
 namespace {
 
+using Rtl::LinesOf;
 using ::testing::ElementsAre;
-using Testing::LinesOf;
 using Testing::Program;
 using Testing::TCapturingEngine;
 

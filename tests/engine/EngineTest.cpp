@@ -14,9 +14,9 @@
 namespace Zorbel {
 namespace {
 
+using Rtl::LinesOf;
 using ::testing::ElementsAre;
 using Testing::ErrorMessageOf;
-using Testing::LinesOf;
 using Testing::Program;
 using Testing::TCapturingEngine;
 

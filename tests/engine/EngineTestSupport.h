@@ -33,12 +33,6 @@ class TCapturingEngine {
   std::vector<std::string> Lines;
 };
 
-inline std::vector<std::string> LinesOf(const Rtl::TStrings& AStrings) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < AStrings.Count(); ++i) lines.push_back(AStrings.Strings(i));
-  return lines;
-}
-
 // A program whose main block is the statements.
 inline std::string Program(std::string_view AStatements, std::string_view AUses = {}) {
   std::string text = "program Test;\n";
