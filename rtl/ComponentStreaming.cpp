@@ -290,7 +290,12 @@ std::string WriteComponentText(const TComponent& ARoot) {
 void ReadComponentText(std::string_view AText, TComponent& ARoot) {
   const TStreamedObject root = TDescriptionReader(AText).ReadRoot();
   ARoot.BeginLoading();
-  Apply(root, ARoot);
+  try {
+    Apply(root, ARoot);
+  } catch (...) {
+    ARoot.CancelLoading();
+    throw;
+  }
   ARoot.EndLoading();
 }
 

@@ -78,7 +78,7 @@ std::string WriteComponentText(const TComponent& ARoot);
 // Sets the stored values of the description on ARoot and its owned components (found by name),
 // then tells them Loaded. Errors are EReadError with the line they were found on:
 // "line %d: %s"; a text that cannot be read changes nothing, while a value refused half-way
-// leaves the components read so far changed, still marked as loading and not told Loaded.
+// leaves the values set so far, and no component is told Loaded.
 void ReadComponentText(std::string_view AText, TComponent& ARoot);
 
 }  // namespace Zorbel::Rtl

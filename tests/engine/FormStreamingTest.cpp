@@ -107,6 +107,8 @@ TEST(FormStreaming, BadDescriptionsAreRefusedWithTheirLine) {
                   [&] { Rtl::ReadComponentText(c.Text, stored.Form); }),
               c.Message)
         << c.Text;
+    EXPECT_FALSE(stored.Engine->ComponentState().Contains(Rtl::TComponentStateItem::csLoading));
+    EXPECT_EQ(stored.Binder->Binds, 0) << "not loaded";
   }
 }
 
