@@ -4,7 +4,6 @@
 
 #include "cli/Commands.h"
 #include "cli/ScriptLoading.h"
-#include "script/compiler/Zorbel.Script.Compiler.h"
 
 namespace Zorbel::Cli {
 namespace {
@@ -22,12 +21,11 @@ CommandAction SetupCompile(CLI::App& command) {
       ->type_name("IMAGE");
   return [options] {
     const auto loaded = LoadScript(options->Load);
-    TZorbelScriptCompiler compiler(loaded->Parser.get());
-    compiler.SetOutputFileName(
+    loaded->Engine.SetOutputFileName(
         !options->Output.empty()
             ? options->Output
             : std::filesystem::path(options->Load.FileName).replace_extension(".dcu").string());
-    compiler.Execute();
+    loaded->Engine.Compile();
     return ExitSuccess;
   };
 }

@@ -5,25 +5,16 @@
 #include <filesystem>
 
 #include "rtl/Exceptions.h"
-#include "script/lib/Zorbel.Script.Lib.Math.h"
-#include "script/lib/Zorbel.Script.Lib.OS.h"
 
 namespace Zorbel::Cli {
 namespace {
 
-// The libraries every engine registers for its scripts.
-void RegisterLibraries(TZorbelScriptParserSettings& ASettings) {
-  const TOSLibraryTypes& os = OSLibraryTypes();
-  ASettings.RegisterNativeEnum({"FMX.OS.TArchitecture", os.Architecture});
-  ASettings.RegisterNativeEnum({"FMX.OS.TPlatform", os.Platform});
-  ASettings.RegisterNativeClass(os.OS);
-  ASettings.RegisterNativeClass(MathLibraryClass());
-}
-
-std::string Located(const TZorbelScriptParserDelphi& AParser, const std::string& AFileName,
+std::string Located(const TZorbelScriptParserDelphi* AParser, const std::string& AFileName,
                     const std::string& AMessage) {
-  const TZorbelScriptSourcePosition& where = AParser.ErrorPosition();
-  if (where.File.empty()) return fmt::format("{}: {}", AFileName, AMessage);
+  if (AParser == nullptr || AParser->ErrorPosition().File.empty()) {
+    return fmt::format("{}: {}", AFileName, AMessage);
+  }
+  const TZorbelScriptSourcePosition& where = AParser->ErrorPosition();
   return fmt::format("{}:{}:{}: {}", where.File, where.Pos.Y, where.Pos.X, AMessage);
 }
 
@@ -43,17 +34,17 @@ void TLoadOptions::AddTo(CLI::App& ACommand) {
 
 std::unique_ptr<TLoadedScript> LoadScript(const TLoadOptions& AOptions) {
   auto loaded = std::make_unique<TLoadedScript>();
-  // Units next to the script come first.
+  TZorbelScriptEngine& engine = loaded->Engine;
+  // Units next to the script come first; LoadFromFile adds its folder once more, at the end.
   const std::filesystem::path folder = std::filesystem::path(AOptions.FileName).parent_path();
-  loaded->Settings.AddSearchPath(folder.empty() ? "." : folder.string());
-  for (const std::string& path : AOptions.SearchPaths) loaded->Settings.AddSearchPath(path);
-  for (const std::string& symbol : AOptions.Defines) loaded->Settings.AddCompilerDirective(symbol);
-  RegisterLibraries(loaded->Settings);
-  loaded->Parser = std::make_unique<TZorbelScriptParserDelphi>(&loaded->Settings);
+  engine.SearchPaths().Clear();
+  engine.SearchPaths().Add(folder.empty() ? "." : folder.string());
+  for (const std::string& path : AOptions.SearchPaths) engine.SearchPaths().Add(path);
+  for (const std::string& symbol : AOptions.Defines) engine.CompilerDirectives().Add(symbol);
   try {
-    loaded->Unit = loaded->Parser->LoadUnitFromFile(AOptions.FileName);
+    engine.LoadFromFile(AOptions.FileName);
   } catch (const Rtl::Exception& error) {
-    throw Rtl::Exception(Located(*loaded->Parser, AOptions.FileName, error.Message()));
+    throw Rtl::Exception(Located(engine.Parser(), AOptions.FileName, error.Message()));
   }
   return loaded;
 }

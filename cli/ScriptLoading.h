@@ -1,14 +1,13 @@
 #pragma once
-// Loading a script file through the parser facade, as the subcommands that check, export,
-// compile and run scripts share it: the options that say where units are found and which
-// symbols are defined, the script libraries every engine registers, and errors reported with
-// the place where editors look for them.
+// Loading a script file through the engine, as the subcommands that check, export, compile and
+// run scripts share it: the options that say where units are found and which symbols are
+// defined, and errors reported with the place where editors look for them.
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "script/parser/Zorbel.Script.Parser.Delphi.h"
+#include "script/Zorbel.Script.h"
 
 namespace Zorbel::Cli {
 
@@ -21,11 +20,12 @@ struct TLoadOptions {
   void AddTo(CLI::App& ACommand);
 };
 
-// A load and the settings it was made with (the facade reads them while it lives).
+// The engine that loaded a script. Its search paths are the script's folder and the -I folders
+// (not the engine's default folders), its directives the -D symbols.
 struct TLoadedScript {
-  TZorbelScriptParserSettings Settings;
-  std::unique_ptr<TZorbelScriptParserDelphi> Parser;
-  TZorbelScriptUnit* Unit = nullptr;
+  TZorbelScriptEngine Engine{nullptr};
+
+  TZorbelScriptParserDelphi& Parser() const { return *Engine.Parser(); }
 };
 
 // Describes the script libraries every engine registers (TMath, TOS) to the host's type

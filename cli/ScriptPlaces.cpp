@@ -10,7 +10,7 @@ namespace {
 // "FILE:LINE:COL" of a place in a unit, the file being the one the unit was read from.
 std::string PlaceText(const TLoadedScript& AScript, const std::string& AUnit, int32_t ALine,
                       int32_t AColumn) {
-  std::string file = AScript.Parser->SourceOf(AUnit);
+  std::string file = AScript.Parser().SourceOf(AUnit);
   if (file.empty()) file = AUnit;
   return fmt::format("{}:{}:{}", file, ALine, AColumn);
 }

@@ -22,9 +22,9 @@ CommandAction SetupXml(CLI::App& command) {
   return [options] {
     const auto loaded = LoadScript(options->Load);
     if (options->Output.empty()) {
-      std::fputs(loaded->Parser->SaveToString().c_str(), stdout);
+      std::fputs(loaded->Parser().SaveToString().c_str(), stdout);
     } else {
-      loaded->Parser->SaveToFile(options->Output);
+      loaded->Parser().SaveToFile(options->Output);
     }
     return ExitSuccess;
   };

@@ -142,6 +142,10 @@ void TComponent::EndLoading() {
   for (TComponent* component : loaded) component->Loaded();
 }
 
+void TComponent::CancelLoading() {
+  ForEachInTree([](TComponent& c) { c.FComponentState.Exclude(TComponentStateItem::csLoading); });
+}
+
 void TComponent::Notification(TComponent* AComponent, TOperation AOperation) {
   // By index from the end: a receiver may free components while the message is passed on.
   for (std::size_t i = FComponents.size(); i-- > 0;) {

@@ -66,6 +66,8 @@ class TComponent : public TPersistent {
   // first, then the owned ones in order.
   void BeginLoading();
   void EndLoading();
+  // Clears the loading mark as EndLoading does, without calling Loaded: for a load that failed.
+  void CancelLoading();
 
  protected:
   // AComponent was inserted into or removed from this component's owned list, or a component

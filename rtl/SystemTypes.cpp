@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "rtl/Binding.h"
+#include "rtl/CustomAttribute.h"
 #include "rtl/MethodPointer.h"
 #include "rtl/TypeInfo.h"
 #include "rtl/Value.h"
@@ -62,6 +63,7 @@ void BindSystemTypes() {
       .Implements<IInterface>()
       .Property("RefCount", &TInterfacedObject::RefCount);
   BindMethodType<TNotifyEvent>("System.Classes.TNotifyEvent", {"Sender"});
+  BindClass<TCustomAttribute>("System.TCustomAttribute");
 }
 }  // namespace
 

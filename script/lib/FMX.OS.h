@@ -1,6 +1,7 @@
 #pragma once
 // TOS: which processor and operating system a script runs on, and where the user's standard
-// folders are. Every folder comes with a trailing path delimiter.
+// folders are. Every folder comes with a trailing path delimiter; a folder that cannot be found is
+// the empty text.
 #include <string>
 
 #include "rtl/Object.h"

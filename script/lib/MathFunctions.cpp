@@ -1,3 +1,4 @@
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -21,17 +22,55 @@ int32_t CutTo32Bits(double ARounded) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(ARounded)));
 }
 
-// Base to an integral power by squaring; a negative exponent gives the reciprocal.
-double IntPower(double ABase, double AExponent) {
-  auto remaining = static_cast<uint64_t>(std::fabs(AExponent));
+// ABase to the power ACount by squaring.
+double PowerBySquaring(double ABase, uint64_t ACount) {
   double result = 1;
   double factor = ABase;
-  while (remaining != 0) {
-    if ((remaining & 1) != 0) result *= factor;
-    remaining >>= 1;
-    if (remaining != 0) factor *= factor;
+  while (ACount != 0) {
+    if ((ACount & 1) != 0) result *= factor;
+    ACount >>= 1;
+    if (ACount != 0) factor *= factor;
   }
-  return AExponent < 0 ? 1 / result : result;
+  return result;
+}
+
+// Base to an integral power. A negative exponent gives the reciprocal of the positive power,
+// unless that power overflows or underflows on the way while the result itself is in range
+// (2 to the -1024th is 5.56e-309): then the reciprocal of the base is raised instead.
+double IntPower(double ABase, double AExponent) {
+  const auto count = static_cast<uint64_t>(std::fabs(AExponent));
+  if (AExponent >= 0) return PowerBySquaring(ABase, count);
+  const double power = PowerBySquaring(ABase, count);
+  if (power != 0 && std::isfinite(power)) return 1 / power;
+  std::feclearexcept(FE_OVERFLOW | FE_UNDERFLOW);
+  return PowerBySquaring(1 / ABase, count);
+}
+
+// The cotangent's inverse with the sign of the argument, continuous at 0 (pi/2) and free of the
+// division 1 / x, which would overflow for the smallest arguments.
+double ArcCotangent(double AX) { return AX < 0 ? -std::atan2(1.0, -AX) : std::atan2(1.0, AX); }
+
+// 1 / cosh x as 2e / (1 + e²) with e = exp(-|x|): large arguments underflow to 0 instead of
+// overflowing in cosh.
+double HyperbolicSecant(double AX) {
+  const double e = std::exp(-std::fabs(AX));
+  return 2 * e / (1 + e * e);
+}
+
+// 1 / sinh x; beyond |x| = 1 as ±2e / (1 - e²) with e = exp(-|x|), which underflows to 0
+// instead of overflowing in sinh.
+double HyperbolicCosecant(double AX) {
+  if (std::fabs(AX) <= 1) return 1 / std::sinh(AX);
+  const double e = std::exp(-std::fabs(AX));
+  return std::copysign(2 * e / (1 - e * e), AX);
+}
+
+// The angle in [0, 360): fmod is exact, so large angles keep every digit, and a tiny negative
+// angle, which would give 360 once 360 is added, gives 0.
+double NormalizedDegrees(double AX) {
+  double result = std::fmod(AX, 360.0);
+  if (result < 0) result += 360;
+  return result >= 360 || result == 0 ? 0 : result;
 }
 
 }  // namespace
@@ -85,15 +124,9 @@ double TMath::Tanh(const double& X) {
 double TMath::CotH(const double& X) {
   return Checked([](double x) { return 1 / std::tanh(x); }, X);
 }
-double TMath::SecH(const double& X) {
-  return Checked([](double x) { return 1 / std::cosh(x); }, X);
-}
-double TMath::CscH(const double& X) {
-  return Checked([](double x) { return 1 / std::sinh(x); }, X);
-}
-double TMath::ArcCot(const double& X) {
-  return Checked([](double x) { return std::atan(1 / x); }, X);
-}
+double TMath::SecH(const double& X) { return Checked(HyperbolicSecant, X); }
+double TMath::CscH(const double& X) { return Checked(HyperbolicCosecant, X); }
+double TMath::ArcCot(const double& X) { return Checked(ArcCotangent, X); }
 double TMath::ArcSec(const double& X) {
   return Checked([](double x) { return std::acos(1 / x); }, X);
 }
@@ -138,15 +171,7 @@ double TMath::DegToCycle(const double& Degrees) {
   return Checked([](double x) { return x / 360; }, Degrees);
 }
 // The factor 1/360 is held as a Single, as the host's routine does; the result is in [0, 360).
-double TMath::DegNormalize(const double& Degrees) {
-  return Checked(
-      [](double x) {
-        constexpr double perCircle = static_cast<double>(1.0f / 360.0f);
-        const double result = x - std::trunc(x * perCircle) * 360;
-        return result < 0 ? result + 360 : result;
-      },
-      Degrees);
-}
+double TMath::DegNormalize(const double& Degrees) { return Checked(NormalizedDegrees, Degrees); }
 double TMath::GradToRad(const double& Grads) {
   return Checked([](double x) { return x * (pi / 200); }, Grads);
 }
@@ -182,9 +207,10 @@ double TMath::LogN(const double& Base, const double& X) {
   return Checked([](double b, double x) { return std::log(x) / std::log(b); }, Base, X);
 }
 double TMath::Power(const double& Base, const double& Exponent) {
-  if (Exponent == 0) return 1;
+  // 1 to any power is 1, an infinite or NaN one included.
+  if (Exponent == 0 || Base == 1) return 1;
   if (Base == 0 && Exponent > 0) return 0;
-  if (Exponent == std::trunc(Exponent) && std::fabs(Exponent) <= INT32_MAX) {
+  if (Exponent == std::trunc(Exponent) && Exponent >= INT32_MIN && Exponent <= INT32_MAX) {
     return Checked(IntPower, Base, Exponent);
   }
   return Checked([](double b, double e) { return std::exp(e * std::log(b)); }, Base, Exponent);

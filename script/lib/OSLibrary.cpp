@@ -5,54 +5,39 @@
 
 namespace Zorbel {
 
-using Rtl::IncludeTrailingPathDelimiter;
 using Rtl::TStandardPaths;
+
+namespace {
+
+// A standard folder with its trailing delimiter; one that cannot be found stays the empty text
+// (a lone delimiter would name the file system's root).
+std::string Folder(const std::string& APath) {
+  return APath.empty() ? std::string() : Rtl::IncludeTrailingPathDelimiter(APath);
+}
+
+}  // namespace
 
 TArchitecture TOS::Architecture() { return Rtl::TSystemInfo::Architecture(); }
 TPlatform TOS::Platform() { return Rtl::TSystemInfo::Platform(); }
 
-std::string TOS::GetHomePath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetHomePath());
-}
-std::string TOS::GetDownloadsPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetDownloadsPath());
-}
-std::string TOS::GetDocumentsPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetDocumentsPath());
-}
-std::string TOS::GetCachePath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetCachePath());
-}
-std::string TOS::GetPublicPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetPublicPath());
-}
-std::string TOS::GetLibraryPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetLibraryPath());
-}
-std::string TOS::GetMoviesPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetMoviesPath());
-}
-std::string TOS::GetMusicPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetMusicPath());
-}
-std::string TOS::GetPicturesPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetPicturesPath());
-}
+std::string TOS::GetHomePath() { return Folder(TStandardPaths::GetHomePath()); }
+std::string TOS::GetDownloadsPath() { return Folder(TStandardPaths::GetDownloadsPath()); }
+std::string TOS::GetDocumentsPath() { return Folder(TStandardPaths::GetDocumentsPath()); }
+std::string TOS::GetCachePath() { return Folder(TStandardPaths::GetCachePath()); }
+std::string TOS::GetPublicPath() { return Folder(TStandardPaths::GetPublicPath()); }
+std::string TOS::GetLibraryPath() { return Folder(TStandardPaths::GetLibraryPath()); }
+std::string TOS::GetMoviesPath() { return Folder(TStandardPaths::GetMoviesPath()); }
+std::string TOS::GetMusicPath() { return Folder(TStandardPaths::GetMusicPath()); }
+std::string TOS::GetPicturesPath() { return Folder(TStandardPaths::GetPicturesPath()); }
 std::string TOS::GetSharedDocumentsPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetSharedDocumentsPath());
+  return Folder(TStandardPaths::GetSharedDocumentsPath());
 }
 std::string TOS::GetSharedDownloadsPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetSharedDownloadsPath());
+  return Folder(TStandardPaths::GetSharedDownloadsPath());
 }
-std::string TOS::GetSharedMoviesPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetSharedMoviesPath());
-}
-std::string TOS::GetSharedMusicPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetSharedMusicPath());
-}
-std::string TOS::GetSharedPicturesPath() {
-  return IncludeTrailingPathDelimiter(TStandardPaths::GetSharedPicturesPath());
-}
+std::string TOS::GetSharedMoviesPath() { return Folder(TStandardPaths::GetSharedMoviesPath()); }
+std::string TOS::GetSharedMusicPath() { return Folder(TStandardPaths::GetSharedMusicPath()); }
+std::string TOS::GetSharedPicturesPath() { return Folder(TStandardPaths::GetSharedPicturesPath()); }
 
 const TOSLibraryTypes& OSLibraryTypes() {
   static const TOSLibraryTypes types = [] {

@@ -7,6 +7,15 @@
 #include "script/parser/Zorbel.Script.Parser.h"
 
 namespace Zorbel {
+namespace {
+
+std::vector<std::string> Lines(const Rtl::TStrings& AStrings) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < AStrings.Count(); ++i) lines.push_back(AStrings.Strings(i));
+  return lines;
+}
+
+}  // namespace
 
 TZorbelScriptParser::TZorbelScriptParser(const IZorbelScriptParserSettings* AEngine)
     : FEngine(AEngine), FFormat(Rtl::InvariantFormatSettings()) {}
@@ -42,8 +51,8 @@ TZorbelScriptCustomUnitEntity* TZorbelScriptParser::GetUnitEntity(std::string_vi
 }
 
 TZorbelScriptUnit* TZorbelScriptParser::LoadUnitFromFile(const std::string& AFilename) {
-  const std::vector<std::string> none;
-  const auto path = FindUnitFile(AFilename, FEngine != nullptr ? FEngine->SearchPaths() : none);
+  const auto path = FindUnitFile(
+      AFilename, FEngine != nullptr ? Lines(FEngine->SearchPaths()) : std::vector<std::string>());
   if (!path) throw Rtl::Exception(Rtl::Format("file \"%s\" not found", AFilename));
   Rtl::TMemoryStream stream;
   stream.LoadFromFile(*path);
@@ -52,7 +61,7 @@ TZorbelScriptUnit* TZorbelScriptParser::LoadUnitFromFile(const std::string& AFil
 }
 
 std::vector<std::string> TZorbelScriptParser::CompilerDirectives() const {
-  return FEngine != nullptr ? FEngine->CompilerDirectives() : std::vector<std::string>();
+  return FEngine != nullptr ? Lines(FEngine->CompilerDirectives()) : std::vector<std::string>();
 }
 
 std::string TZorbelScriptParser::ToJSON() const {

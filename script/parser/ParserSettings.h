@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rtl/Object.h"
+#include "rtl/StringList.h"
 #include "script/types/RegisteredType.h"
 
 namespace Zorbel {
@@ -15,9 +16,9 @@ namespace Zorbel {
 class IZorbelScriptParserSettings {
  public:
   // Folders searched for unit files, in order; each is tried with the file name appended.
-  virtual const std::vector<std::string>& SearchPaths() const = 0;
-  // Conditional symbols defined for every text the facade reads.
-  virtual const std::vector<std::string>& CompilerDirectives() const = 0;
+  virtual const Rtl::TStrings& SearchPaths() const = 0;
+  // Conditional symbols defined for every text the facade reads, in order.
+  virtual const Rtl::TStrings& CompilerDirectives() const = 0;
   // Host types declared for every load, each list in its own order.
   virtual const std::vector<TZorbelScriptRegisteredType>& RegisteredEnums() const = 0;
   virtual const std::vector<TZorbelScriptRegisteredType>& RegisteredSets() const = 0;
@@ -33,10 +34,8 @@ class IZorbelScriptParserSettings {
 // order, host types registered with the engine's registration operations.
 class TZorbelScriptParserSettings final : public IZorbelScriptParserSettings {
  public:
-  const std::vector<std::string>& SearchPaths() const override { return FSearchPaths; }
-  const std::vector<std::string>& CompilerDirectives() const override {
-    return FCompilerDirectives;
-  }
+  const Rtl::TStrings& SearchPaths() const override { return FSearchPaths; }
+  const Rtl::TStrings& CompilerDirectives() const override { return FCompilerDirectives; }
   const std::vector<TZorbelScriptRegisteredType>& RegisteredEnums() const override {
     return FRegisteredEnums;
   }
@@ -51,10 +50,8 @@ class TZorbelScriptParserSettings final : public IZorbelScriptParserSettings {
   }
   const std::vector<Rtl::TClass>& RegisteredClasses() const override { return FRegisteredClasses; }
 
-  void AddSearchPath(std::string APath) { FSearchPaths.push_back(std::move(APath)); }
-  void AddCompilerDirective(std::string ASymbol) {
-    FCompilerDirectives.push_back(std::move(ASymbol));
-  }
+  void AddSearchPath(std::string APath) { FSearchPaths.Add(std::move(APath)); }
+  void AddCompilerDirective(std::string ASymbol) { FCompilerDirectives.Add(std::move(ASymbol)); }
   void RegisterNativeEnum(TZorbelScriptRegisteredType AType) {
     FRegisteredEnums.push_back(std::move(AType));
   }
@@ -70,8 +67,8 @@ class TZorbelScriptParserSettings final : public IZorbelScriptParserSettings {
   void RegisterNativeClass(Rtl::TClass AClass) { FRegisteredClasses.push_back(AClass); }
 
  private:
-  std::vector<std::string> FSearchPaths;
-  std::vector<std::string> FCompilerDirectives;
+  Rtl::TStringList FSearchPaths;
+  Rtl::TStringList FCompilerDirectives;
   std::vector<TZorbelScriptRegisteredType> FRegisteredEnums;
   std::vector<TZorbelScriptRegisteredType> FRegisteredSets;
   std::vector<TZorbelScriptRegisteredType> FRegisteredStructs;

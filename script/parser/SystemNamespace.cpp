@@ -20,7 +20,7 @@ enum class TShape : uint8_t {
 
 struct TPredefinedType {
   std::string_view Name;
-  std::string_view HostType;  // in the unit Zorbel.Script.Types
+  std::string_view HostType;  // in the unit Zorbel.Script.Types, unless qualified
   TZSByteCode Kind;
   TShape Shape = TShape::HostType;
 };
@@ -58,7 +58,7 @@ constexpr TPredefinedType PredefinedTypes[] = {
     {"TVertexShader", "TVertexShader", ZS_BC_OBJECT},
     {"TPixelShader", "TPixelShader", ZS_BC_OBJECT},
     {"System", "_System", ZS_BC_OBJECT},
-    {"TCustomAttribute", "TCustomNativeAttribute", ZS_BC_OBJECT},
+    {"TCustomAttribute", "System.TCustomAttribute", ZS_BC_OBJECT},
     {"NATIVE", "_NATIVE_", ZS_BC_OBJECT},
     {"GLSL", "GLSL", ZS_BC_OBJECT},
     {"UNIFORM", "UNIFORM", ZS_BC_OBJECT},
@@ -71,6 +71,7 @@ constexpr std::string_view NativeUnits[] = {"System.SysUtils",     "System.Math"
                                             "System.Classes",      "System.UITypes"};
 
 const Rtl::TTypeInfo* ScriptHostType(std::string_view AName) {
+  if (AName.find('.') != std::string_view::npos) return Rtl::FindType(AName);
   return Rtl::FindType("Zorbel.Script.Types." + std::string(AName));
 }
 

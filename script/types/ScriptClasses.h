@@ -3,6 +3,7 @@
 // scripts mark their declarations with. The engine attaches no behaviour to any of them.
 #include <string>
 
+#include "rtl/CustomAttribute.h"
 #include "rtl/Object.h"
 #include "rtl/PropertiesJson.h"
 
@@ -27,9 +28,8 @@ class TPixelShader : public Rtl::TObject {
   std::string ToJSON() const { return PropertiesToJSON(*this); }
 };
 
-// The root of the engine's attribute classes. The runtime layer has no attribute base class yet,
-// so it derives from TObject.
-class TCustomNativeAttribute : public Rtl::TObject {};
+// The root of the engine's attribute classes.
+class TCustomNativeAttribute : public Rtl::TCustomAttribute {};
 
 // Scripts see it as "NATIVE"; its host type name is "_NATIVE_".
 class NATIVE : public TCustomNativeAttribute {};

@@ -13,7 +13,12 @@ namespace Zorbel {
 namespace {
 
 // Written while modules start and end (and by hosts at start-up); read by every text routine.
-std::atomic<TZorbelScriptIOHandlerClass> CurrentHandler{&TZorbelScriptIOHandler::ClassInstance()};
+// Made on first use, so a module that sets it while starting finds it made, whatever the order in
+// which the modules start.
+std::atomic<TZorbelScriptIOHandlerClass>& CurrentHandler() {
+  static std::atomic<TZorbelScriptIOHandlerClass> handler{&TZorbelScriptIOHandler::ClassInstance()};
+  return handler;
+}
 
 }  // namespace
 
@@ -34,9 +39,11 @@ const TZorbelScriptIOHandler& TZorbelScriptIOHandler::ClassInstance() {
   return instance;
 }
 
-TZorbelScriptIOHandlerClass CurrentIOHandlerClass() { return CurrentHandler.load(); }
+TZorbelScriptIOHandlerClass CurrentIOHandlerClass() { return CurrentHandler().load(); }
 
-void SetCurrentIOHandlerClass(TZorbelScriptIOHandlerClass AClass) { CurrentHandler.store(AClass); }
+void SetCurrentIOHandlerClass(TZorbelScriptIOHandlerClass AClass) {
+  CurrentHandler().store(AClass);
+}
 
 void TSystemRoutines::WriteLn(void*, const std::string& AValue) {
   if (TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass()) handler->WriteLn(AValue);

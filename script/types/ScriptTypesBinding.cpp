@@ -110,7 +110,7 @@ void BindScriptClasses() {
   Rtl::BindClass<TShader>(HostName("TShader")).Method("ToJSON", &TShader::ToJSON);
   Rtl::BindClass<TVertexShader>(HostName("TVertexShader")).Method("ToJSON", &TVertexShader::ToJSON);
   Rtl::BindClass<TPixelShader>(HostName("TPixelShader")).Method("ToJSON", &TPixelShader::ToJSON);
-  Rtl::BindClass<TCustomNativeAttribute>(HostName("TCustomNativeAttribute"));
+  Rtl::BindClass<TCustomNativeAttribute, Rtl::TCustomAttribute>(HostName("TCustomNativeAttribute"));
   Rtl::BindClass<NATIVE, TCustomNativeAttribute>(HostName("_NATIVE_"));
   Rtl::BindClass<TCustomGLSLAttribute, NATIVE>(HostName("TCustomGLSLAttribute"));
   Rtl::BindClass<GLSL, TCustomGLSLAttribute>(HostName("GLSL"));

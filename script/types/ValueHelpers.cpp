@@ -1,4 +1,7 @@
 // The helpers of text, integers, floats and Booleans.
+#include <cmath>
+#include <limits>
+
 #include "rtl/FormatSettings.h"
 #include "rtl/TextCompare.h"
 #include "script/types/Zorbel.Script.Types.h"
@@ -18,8 +21,12 @@ int64_t TZorbelStringHelper::ToInt64(const std::string& AValue) {
   return Rtl::TryStrToInt64(AValue, result) ? result : 0;
 }
 
+// A number beyond the Single range does not convert (0), as one beyond the Double range does not
+// for ToDouble.
 float TZorbelStringHelper::ToSingle(const std::string& AValue) {
-  return static_cast<float>(ToDouble(AValue));
+  const double value = ToDouble(AValue);
+  if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return 0;
+  return static_cast<float>(value);
 }
 
 double TZorbelStringHelper::ToDouble(const std::string& AValue) {

@@ -66,19 +66,18 @@ Rtl::TClass TallyClass() {
   return type;
 }
 
-// The settings of a host that registers TTally and TMath (before a parser reads them).
-TZorbelScriptParserSettings HostSettings() {
-  TZorbelScriptParserSettings settings;
-  settings.RegisterNativeClass(TallyClass());
-  settings.RegisterNativeClass(MathLibraryClass());
-  return settings;
+// Registers TTally and TMath with the host's settings (before a parser reads them).
+bool RegisterHostTypes(TZorbelScriptParserSettings& ASettings) {
+  ASettings.RegisterNativeClass(TallyClass());
+  ASettings.RegisterNativeClass(MathLibraryClass());
+  return true;
 }
 
 // A program compiled with the host's settings, kept alive to call its routines.
 class THostProgram {
  public:
   explicit THostProgram(const std::string& ASource)
-      : FSettings(HostSettings()), FParser(&FSettings), FCompiler(&FParser) {
+      : FParser(&FSettings), FCompiler(&FParser) {
     Rtl::TStringStream stream(ASource);
     FParser.LoadUnitFromStream(stream, "host.pas");
     FCompiler.SetOutputFileName({});
@@ -100,6 +99,7 @@ class THostProgram {
 
  private:
   TZorbelScriptParserSettings FSettings;
+  const bool FRegistered = RegisterHostTypes(FSettings);
   TZorbelScriptParserDelphi FParser;
   TZorbelScriptCompiler FCompiler;
 };

@@ -91,6 +91,23 @@ TEST(MathLibrary, FunctionsGiveTheirValues) {
       {"Power", {2, -2}, 0.25},
       {"Power", {-2, 3}, -8},
       {"Power", {4, 0.5}, 2},
+      // A negative whole exponent whose positive power overflows on the way.
+      {"Power", {2, -1024}, std::ldexp(1.0, -1024)},
+      {"Power", {-1, -2147483648.0}, 1},
+      {"Power", {1, std::numeric_limits<double>::infinity()}, 1},
+      {"Power", {1, std::numeric_limits<double>::quiet_NaN()}, 1},
+      // Large arguments underflow to 0 instead of overflowing in cosh and sinh.
+      {"SecH", {1000}, 0},
+      {"SecH", {-800}, 0},
+      {"CscH", {1000}, 0},
+      {"CscH", {-2}, 1 / std::sinh(-2.0)},
+      // Always in [0, 360), large angles exact.
+      {"DegNormalize", {-1e-14}, 0},
+      {"DegNormalize", {-720.5}, 359.5},
+      {"DegNormalize", {1e20}, 280},
+      {"ArcCot", {0}, pi / 2},
+      {"ArcCot", {-1}, -pi / 4},
+      {"ArcCot", {1e-320}, pi / 2},
       {"Sqr", {-3}, 9},
       {"Sqrt", {16}, 4},
       {"Exp", {0}, 1},
@@ -106,6 +123,13 @@ TEST(MathLibrary, FunctionsGiveTheirValues) {
     SCOPED_TRACE(c.Name + "(" + std::to_string(c.Args[0]) + ")");
     EXPECT_NEAR(Call(c.Name, c.Args).AsFloat(), c.Expected, 1e-12);
   }
+}
+
+TEST(MathLibrary, ResultsTooSmallForTheToleranceAreExact) {
+  EXPECT_EQ(TMath::Power(2, -1024), std::ldexp(1.0, -1024));
+  EXPECT_EQ(TMath::Power(-2, -1073), -std::ldexp(1.0, -1073));
+  EXPECT_EQ(TMath::DegNormalize(-1e-14), 0);
+  EXPECT_EQ(TMath::ArcCot(0), std::numbers::pi / 2);
 }
 
 TEST(MathLibrary, IntegerResults) {
@@ -156,27 +180,17 @@ TEST(MathLibrary, ArgumentsOutsideTheDomainRaiseTheFloatFaults) {
   const std::string overflow = Rtl::EOverflow().Message();
   const double infinity = std::numeric_limits<double>::infinity();
   const std::vector<TFaultCase> cases = {
-      {"Sqrt", {-1}, invalid},
-      {"Ln", {-1}, invalid},
-      {"Ln", {0}, zeroDivide},
-      {"Log10", {0}, zeroDivide},
-      {"ArcSin", {2}, invalid},
-      {"ArcCos", {-1.5}, invalid},
-      {"ArcCosh", {0.5}, invalid},
-      {"ArcTanh", {1}, zeroDivide},
-      {"Cotan", {0}, zeroDivide},
-      {"CscH", {0}, zeroDivide},
-      {"ArcSec", {0.5}, invalid},
-      {"Sin", {infinity}, invalid},
-      {"Exp", {1000}, overflow},
-      {"Sqr", {1e200}, overflow},
-      {"Cosh", {1000}, overflow},
-      {"Power", {0, -1}, zeroDivide},
-      {"Power", {-8, 1.0 / 3}, invalid},
-      {"Power", {10, 400}, overflow},
-      {"RadToDeg", {1e308}, overflow},
-      {"Round", {1e300}, invalid},
-      {"Floor", {std::nan("")}, invalid},
+      {"Sqrt", {-1}, invalid},           {"Ln", {-1}, invalid},
+      {"Ln", {0}, zeroDivide},           {"Log10", {0}, zeroDivide},
+      {"ArcSin", {2}, invalid},          {"ArcCos", {-1.5}, invalid},
+      {"ArcCosh", {0.5}, invalid},       {"ArcTanh", {1}, zeroDivide},
+      {"Cotan", {0}, zeroDivide},        {"CscH", {0}, zeroDivide},
+      {"ArcSec", {0.5}, invalid},        {"Sin", {infinity}, invalid},
+      {"Exp", {1000}, overflow},         {"Sqr", {1e200}, overflow},
+      {"Cosh", {1000}, overflow},        {"Power", {0, -1}, zeroDivide},
+      {"Power", {-8, 1.0 / 3}, invalid}, {"Power", {10, 400}, overflow},
+      {"Power", {0.5, -1100}, overflow}, {"RadToDeg", {1e308}, overflow},
+      {"Round", {1e300}, invalid},       {"Floor", {std::nan("")}, invalid},
   };
   for (const TFaultCase& c : cases) {
     SCOPED_TRACE(c.Name + "(" + std::to_string(c.Args[0]) + ")");

@@ -38,6 +38,12 @@ TEST(StringHelper, ConversionsGiveZeroOrFalseWhenTheTextDoesNotConvert) {
     EXPECT_EQ(TZorbelStringHelper::ToSingle(c.Text), static_cast<float>(c.Double));
     EXPECT_EQ(TZorbelStringHelper::ToBoolean(c.Text), c.Boolean);
   }
+  // Beyond the Single range a number does not convert, as beyond the Double range for ToDouble.
+  for (const char* text : {"1e39", "-1e39", "1e400"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(TZorbelStringHelper::ToSingle(text), 0.0f);
+  }
+  EXPECT_EQ(TZorbelStringHelper::ToSingle("3.4e38"), 3.4e38f);
   const TValue value = TZorbelStringHelper::ToValue("abc");
   EXPECT_EQ(value.TypeInfo(), &Rtl::TypeInfo_String);
   EXPECT_EQ(value.AsString(), "abc");

@@ -1,0 +1,239 @@
+#include "script/ScriptEngine.h"
+
+#include "rtl/Binding.h"
+#include "rtl/ClassRegistry.h"
+#include "rtl/Exceptions.h"
+#include "rtl/FilePath.h"
+#include "rtl/TextCompare.h"
+#include "script/EmbeddedIODispatcher.h"
+#include "script/ScriptPipeline.h"
+#include "script/lib/Zorbel.Script.Lib.Math.h"
+#include "script/lib/Zorbel.Script.Lib.OS.h"
+
+namespace Zorbel {
+namespace {
+
+// The start and end of the engine module. Starting, it makes the engine class known by name (so
+// that stored forms can name it) and makes the embedded dispatcher the current input/output
+// handler class; a host module that starts later may set its own. Ending, it drops the
+// dispatcher's list of items and leaves no handler class.
+class TZorbelScriptModule {
+ public:
+  TZorbelScriptModule() {
+    Rtl::RegisterClass(EngineClass());
+    SetCurrentIOHandlerClass(&TZorbelScriptEmbeddedIODispatcher::ClassInstance());
+  }
+  ~TZorbelScriptModule() {
+    TZorbelScriptEmbeddedIODispatcher::ClearScripts();
+    SetCurrentIOHandlerClass(nullptr);
+    Rtl::UnRegisterClass(EngineClass());
+  }
+
+ private:
+  static Rtl::TClass EngineClass() {
+    static const Rtl::TClass type = [] {
+      Rtl::BindClass<TZorbelScriptEngine>("Zorbel.Script.TZorbelScriptEngine");
+      return Rtl::TypeInfoOf<TZorbelScriptEngine>()->AsClass();
+    }();
+    return type;
+  }
+};
+
+const TZorbelScriptModule Module;
+
+template <typename T>
+void Append(std::vector<T>& AList, const std::vector<T>& AItems) {
+  AList.insert(AList.end(), AItems.begin(), AItems.end());
+}
+
+}  // namespace
+
+Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
+                                       std::span<const Rtl::TValue> AArgs) const {
+  const PZSUnit unit = Executor->ProgramUnit();
+  PZSFunc routine = nullptr;
+  for (std::size_t i = 0; unit != nullptr && routine == nullptr && i < unit->Symbols.size(); ++i) {
+    TZSSymbolID& symbol = *unit->Symbols[i];
+    if (symbol.Kind() == zsFunc && Rtl::SameText(symbol.GetNameStr(), AName)) {
+      routine = static_cast<PZSFunc>(&symbol);
+    }
+  }
+  if (routine == nullptr) {
+    throw EZorbelScriptEngineError("script routine \"" + std::string(AName) + "\" not found");
+  }
+  Executor->Call(routine, AArgs);
+  return routine->HasResult() ? Executor->Context()->PopStackValue().Value : Rtl::TValue();
+}
+
+TZorbelScriptEngine::TZorbelScriptEngine(Rtl::TComponent* AOwner)
+    : Rtl::TComponent(AOwner), FScripts(std::make_unique<TZorbelScriptCollection>(this)) {
+  // The program's folder and the user's home data folder, each with its trailing delimiter.
+  FSearchPaths.Add(TOS::GetLibraryPath());
+  FSearchPaths.Add(TOS::GetHomePath());
+  RegisterOSLibrary(*this);
+  RegisterMathLibrary(*this);
+}
+
+TZorbelScriptEngine::~TZorbelScriptEngine() {
+  // The items first: a kept run of an item may still be called from an item's event.
+  FScripts.reset();
+  FExecutors.clear();
+}
+
+void TZorbelScriptEngine::SetLibraryBinder(TZorbelScriptLibraryBinder* AValue) {
+  if (FLibraryBinder == AValue) return;
+  if (FLibraryBinder != nullptr) FLibraryBinder->RemoveFreeNotification(this);
+  FLibraryBinder = AValue;
+  if (FLibraryBinder != nullptr) FLibraryBinder->FreeNotification(this);
+}
+
+void TZorbelScriptEngine::ReadProperty(const Rtl::TStreamedProperty& AProperty) {
+  const Rtl::TStreamedValue& value = AProperty.Value;
+  if (Rtl::SameText(AProperty.Name, "Scripts")) {
+    FScripts->Clear();
+    for (const Rtl::TStreamedProperties& item : value.AsItems()) {
+      TZorbelScript& script = *FScripts->Add();
+      for (const Rtl::TStreamedProperty& property : item) script.ReadProperty(property);
+    }
+  } else if (Rtl::SameText(AProperty.Name, "SearchPaths")) {
+    Rtl::SetLines(FSearchPaths, value.AsLines());
+  } else if (Rtl::SameText(AProperty.Name, "CompilerDirectives")) {
+    Rtl::SetLines(FCompilerDirectives, value.AsLines());
+  } else if (Rtl::SameText(AProperty.Name, "LibraryBinder")) {
+    SetLibraryBinder(FindBinder(value.AsIdent()));
+  } else {
+    throw Rtl::EReadError("Property " + AProperty.Name + " does not exist");
+  }
+}
+
+void TZorbelScriptEngine::WriteProperties(Rtl::TStreamedProperties& AProperties) const {
+  Rtl::TStreamedValue scripts;
+  scripts.Kind = Rtl::TStreamedValue::TKind::vkItems;
+  for (int i = 0; i < FScripts->Count(); ++i) {
+    FScripts->Items(i)->WriteProperties(scripts.Items.emplace_back());
+  }
+  AProperties.push_back({"Scripts", std::move(scripts)});
+  AProperties.push_back(
+      {"SearchPaths", Rtl::TStreamedValue::FromLines(Rtl::LinesOf(FSearchPaths))});
+  AProperties.push_back(
+      {"CompilerDirectives", Rtl::TStreamedValue::FromLines(Rtl::LinesOf(FCompilerDirectives))});
+  AProperties.push_back(
+      {"LibraryBinder",
+       Rtl::TStreamedValue::FromIdent(FLibraryBinder != nullptr && !FLibraryBinder->Name().empty()
+                                          ? FLibraryBinder->Name()
+                                          : "nil")});
+}
+
+TZorbelScriptLibraryBinder* TZorbelScriptEngine::FindBinder(const std::string& AName) const {
+  if (Rtl::SameText(AName, "nil")) return nullptr;
+  auto* binder = dynamic_cast<TZorbelScriptLibraryBinder*>(
+      Owner() != nullptr ? Owner()->FindComponent(AName) : nullptr);
+  if (binder == nullptr) throw Rtl::EReadError("library binder " + AName + " not found");
+  return binder;
+}
+
+void TZorbelScriptEngine::RegisterNativeEnum(const TZorbelScriptRegisteredType& AType) {
+  FRegisteredEnums.push_back(AType);
+}
+void TZorbelScriptEngine::RegisterNativeEnums(
+    const std::vector<TZorbelScriptRegisteredType>& ATypes) {
+  Append(FRegisteredEnums, ATypes);
+}
+void TZorbelScriptEngine::RegisterNativeSet(const TZorbelScriptRegisteredType& AType) {
+  FRegisteredSets.push_back(AType);
+}
+void TZorbelScriptEngine::RegisterNativeSets(
+    const std::vector<TZorbelScriptRegisteredType>& ATypes) {
+  Append(FRegisteredSets, ATypes);
+}
+void TZorbelScriptEngine::RegisterNativeStruct(const TZorbelScriptRegisteredType& AType) {
+  FRegisteredStructs.push_back(AType);
+}
+void TZorbelScriptEngine::RegisterNativeStructs(
+    const std::vector<TZorbelScriptRegisteredType>& ATypes) {
+  Append(FRegisteredStructs, ATypes);
+}
+void TZorbelScriptEngine::RegisterNativeInterface(const std::string& AName) {
+  FRegisteredInterfaces.push_back(AName);
+}
+void TZorbelScriptEngine::RegisterNativeInterfaces(const std::vector<std::string>& ANames) {
+  Append(FRegisteredInterfaces, ANames);
+}
+void TZorbelScriptEngine::RegisterNativeClass(Rtl::TClass AClass) {
+  FRegisteredClasses.push_back(AClass);
+}
+void TZorbelScriptEngine::RegisterNativeClasses(const std::vector<Rtl::TClass>& AClasses) {
+  Append(FRegisteredClasses, AClasses);
+}
+
+void TZorbelScriptEngine::LoadFromFile(const std::string& AFilename) {
+  FSearchPaths.Add(Rtl::ExtractFilePath(AFilename));
+  Rtl::TMemoryStream stream;
+  stream.LoadFromFile(AFilename);
+  stream.SetPosition(0);
+  LoadFromStream(stream, AFilename);
+}
+
+void TZorbelScriptEngine::LoadFromStream(Rtl::TStream& AStream, std::string_view ASourceName) {
+  // The compiler was made over the parser being replaced.
+  FCompiler.reset();
+  FCompiled = false;
+  FLoaded = false;
+  FParser = NewParser(*this);
+  FParser->LoadUnitFromStream(AStream, ASourceName);
+  FLoaded = true;
+}
+
+void TZorbelScriptEngine::Compile() {
+  if (!FLoaded) {
+    throw EZorbelScriptEngineError(
+        FParser ? "Compile needs a loaded script: the last LoadFromStream failed"
+                : "Compile needs a loaded script: call LoadFromFile or LoadFromStream first");
+  }
+  FCompiled = false;
+  FCompiler = NewCompiler(*FParser, FOutputFileName);
+  FCompiler->Execute();
+  FCompiled = true;
+}
+
+void TZorbelScriptEngine::Execute(bool AKeepAlive) {
+  if (!FCompiled) {
+    throw EZorbelScriptEngineError(FCompiler
+                                       ? "Execute needs a compiled script: the last Compile failed"
+                                       : "Execute needs a compiled script: call Compile first");
+  }
+  std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*FCompiler);
+  if (!AKeepAlive) {
+    executor->Run(FCompiler->ByteCode(), false);
+    return;
+  }
+  FExecutors.push_back({FParser, FCompiler, std::move(executor)});
+  FExecutors.back().Executor->Run(FCompiler->ByteCode(), true);
+}
+
+void TZorbelScriptEngine::RunScript(TZorbelScript* AScript) {
+  if (AScript != nullptr) AScript->Execute();
+}
+
+void TZorbelScriptEngine::RunScripts() {
+  for (int i = 0; i < FScripts->Count(); ++i) {
+    TZorbelScript* script = FScripts->Items(i);
+    if (script->AutoStart()) RunScript(script);
+  }
+}
+
+void TZorbelScriptEngine::Loaded() {
+  Rtl::TComponent::Loaded();
+  if (ComponentState().Contains(Rtl::TComponentStateItem::csDesigning)) return;
+  if (FLibraryBinder != nullptr) FLibraryBinder->Bind();
+  RunScripts();
+}
+
+void TZorbelScriptEngine::Notification(Rtl::TComponent* AComponent, Rtl::TOperation AOperation) {
+  Rtl::TComponent::Notification(AComponent, AOperation);
+  if (AOperation == Rtl::TOperation::opRemove && AComponent == FLibraryBinder) {
+    FLibraryBinder = nullptr;
+  }
+}
+
+}  // namespace Zorbel

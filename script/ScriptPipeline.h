@@ -1,0 +1,24 @@
+#pragma once
+// The steps of one run that the engine and its script items share: a parser created with the
+// engine's settings, a compiler over it, and an executor over the compiler that reports run-time
+// errors at their place in the source.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "rtl/Streams.h"
+#include "script/compiler/Zorbel.Script.Compiler.h"
+#include "script/executor/Zorbel.Script.Executor.h"
+#include "script/parser/Zorbel.Script.Parser.Delphi.h"
+
+namespace Zorbel {
+
+std::shared_ptr<TZorbelScriptParserDelphi> NewParser(const IZorbelScriptParserSettings& AEngine);
+
+// A compiler over AParser that saves the image to AOutputFileName (empty: nowhere).
+std::shared_ptr<TZorbelScriptCompiler> NewCompiler(TZorbelScriptParser& AParser,
+                                                   const std::string& AOutputFileName);
+
+std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler);
+
+}  // namespace Zorbel
