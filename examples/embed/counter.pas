@@ -6,14 +6,8 @@ uses Host;
 
 type
   TWatcher = class
-    constructor Create;
     procedure Changed(Sender: TObject);
   end;
-
-constructor TWatcher.Create;
-begin
-  inherited Create;
-end;
 
 procedure TWatcher.Changed(Sender: TObject);
 begin
@@ -29,6 +23,7 @@ procedure Main;
 var
   counter: TCounter;
   watcher: TWatcher;
+  range: TRange;
 begin
   counter := TCounter.Create;
   watcher := TWatcher.Create;
@@ -42,6 +37,9 @@ begin
   System.WriteLn('value: ' + counter.Value);
   counter.Options := [TOption.oLogged];
   System.WriteLn(counter.IsLogged);
+  range.Low := 1;
+  range.High := counter.Value;
+  System.WriteLn(range.High - range.Low);
 end;
 
 begin

@@ -88,8 +88,19 @@ int32_t CompareBooleanTo(int64_t X, const TValue& V2) {
   }
 }
 
+// Two values of one enumeration, or a value and an ordinal (an enumeration member in a script is
+// pushed as its ordinal): by their ordinals.
 int32_t CompareEnumerationTo(const TValue& V1, const TValue& V2) {
-  if (KindOf(V2) != TKind::Enumeration || V2.TypeInfo() != V1.TypeInfo()) RefuseArgument2();
+  switch (KindOf(V2)) {
+    case TKind::Enumeration:
+      if (V2.TypeInfo() != V1.TypeInfo()) RefuseArgument2();
+      break;
+    case TKind::Integer:
+    case TKind::Int64:
+      break;
+    default:
+      RefuseArgument2();
+  }
   return TValueUtils::CompareIntegers(V1.AsOrdinal(), V2.AsOrdinal());
 }
 

@@ -76,8 +76,7 @@ bool RegisterHostTypes(TZorbelScriptParserSettings& ASettings) {
 // A program compiled with the host's settings, kept alive to call its routines.
 class THostProgram {
  public:
-  explicit THostProgram(const std::string& ASource)
-      : FParser(&FSettings), FCompiler(&FParser) {
+  explicit THostProgram(const std::string& ASource) : FParser(&FSettings), FCompiler(&FParser) {
     Rtl::TStringStream stream(ASource);
     FParser.LoadUnitFromStream(stream, "host.pas");
     FCompiler.SetOutputFileName({});

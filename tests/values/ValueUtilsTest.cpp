@@ -480,6 +480,18 @@ TEST(ValueUtilsContainers, WritesIntoSharedArrays) {
 
 enum class TShade : uint8_t { Light, Dark };
 
+// A script pushes an enumeration member as its ordinal: a host's enumeration value compares with
+// it.
+TEST(ValueUtilsCompare, EnumerationAgainstAnOrdinal) {
+  const TValue dark = TValue::From(TShade::Dark);
+  ExpectComparisons({
+      {"Dark = 1", dark, I(1), 0},
+      {"Dark > 0", dark, I64(0), 1},
+      {"1 = Dark", I(1), dark, 0},
+  });
+  EXPECT_THROW(U::Compare(dark, S("Dark")), Rtl::Exception);
+}
+
 TEST(ValueUtilsCast, ExplicitTableAndGeneralConversion) {
   ExpectCases({
       {"300 into UInt8", [] { return U::Cast(I(300), ZS_BC_ORD_U1BYTE); }, "Byte:44"},
