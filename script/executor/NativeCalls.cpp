@@ -120,9 +120,9 @@ TZSFuncNative BuildNativeCall(const TZSFunc& AFunc) {
 // and an empty record of their native type; numbers are converted to the parameter's kind.
 TValue NativeArgument(const TZorbelScriptStackValue& ASlot, const TZSVar* AParam) {
   if (const PZSSymbolID symbol = ValueSymbol(ASlot.Value)) {
-    const bool isType = symbol->Kind() == zsClass || symbol->Kind() == zsStruct;
+    if (symbol->Kind() != zsClass && symbol->Kind() != zsStruct) return ASlot.Value;
     auto* type = static_cast<TZSType*>(symbol);
-    if (!isType || !type->IsNative) return ASlot.Value;
+    if (!type->IsNative) return ASlot.Value;
     if (symbol->Kind() == zsStruct) {
       return TValue::Make(
           nullptr, &NativeTypeOf(*type, "failed to find native struct type by signature {}"));

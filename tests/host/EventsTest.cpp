@@ -35,6 +35,7 @@ TEST(NativeEvents, AScriptMethodHookedToAnEventRunsWithItsObject) {
                                              "  g.OnChange := @l.Changed;\n"
                                              "  g.Change;\n"
                                              "  g.Change;\n"
+                                             "  g.Free;\n"
                                              "end;\n"
                                              "begin Main; end."),
             "1\n2\n");
@@ -68,7 +69,9 @@ TEST(NativeEvents, CopyingClearingAndUnassignedEvents) {
                        "  h := TGadget.Create;\n"
                        "  g.OnChange := @l.Changed;\n" +
                        test.Statements +
-                       "\nend;\n"
+                       // Host objects a script makes are the script's to free.
+                       "\n  g.Free; h.Free;\n"
+                       "end;\n"
                        "begin Main; end."),
               test.Output)
         << test.Statements;
@@ -79,10 +82,8 @@ TEST(NativeEvents, OnlyMethodsOfScriptObjectsCanBeHooked) {
   TScriptHost host;
   EXPECT_EQ(host.Error("program P; uses Host;\n"
                        "procedure Main;\n"
-                       "var g: TGadget;\n"
                        "begin\n"
-                       "  g := TGadget.Create;\n"
-                       "  g.OnChange := 5;\n"
+                       "  TGadget.Shared.OnChange := 5;\n"
                        "end;\n"
                        "begin Main; end."),
             "execution error: invalid value for native event method property - TMethod expected");
