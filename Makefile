@@ -6,7 +6,7 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test asan fuzz bench clean
+.PHONY: all deps configure build run demo test asan fuzz bench clean
 
 all: build
 
@@ -21,6 +21,10 @@ build: configure
 
 run: build
 	@$(BUILD)/zorbel run examples/demo.pas
+
+# The engine in a window (needs a display).
+demo: build
+	@$(BUILD)/demo/zorbel-demo
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -196,13 +196,13 @@ void TZorbelScriptEngine::Compile() {
   FCompiled = true;
 }
 
-void TZorbelScriptEngine::Execute(bool AKeepAlive) {
+void TZorbelScriptEngine::Execute(bool AKeepAlive, std::stop_token AStop) {
   if (!FCompiled) {
     throw EZorbelScriptEngineError(FCompiler
                                        ? "Execute needs a compiled script: the last Compile failed"
                                        : "Execute needs a compiled script: call Compile first");
   }
-  std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*FCompiler);
+  std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*FCompiler, std::move(AStop));
   if (!AKeepAlive) {
     executor->Run(FCompiler->ByteCode(), false);
     return;

@@ -12,6 +12,7 @@
 //   engine.Execute(false);
 #include <memory>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,8 +120,10 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   // leaves the failed compiler. Refused when no load has succeeded.
   void Compile();
   // Runs the compiled image on a new executor, which with AKeepAlive stays (see KeptRuns) and is
-  // otherwise freed afterwards. Refused when no compilation has succeeded.
-  void Execute(bool AKeepAlive);
+  // otherwise freed afterwards. Refused when no compilation has succeeded. A stop asked through
+  // AStop, from any thread and also before the run starts, ends the run as a halt would, at its
+  // next jump or call (a host's Stop button); Execute then returns normally.
+  void Execute(bool AKeepAlive, std::stop_token AStop = {});
   // Executes the item; nothing for none.
   void RunScript(TZorbelScript* AScript);
   // Runs every AutoStart item in collection order; the first error stops the loop.

@@ -1,6 +1,34 @@
 #include "script/ScriptPipeline.h"
 
+#include <utility>
+
 namespace Zorbel {
+namespace {
+
+// Run clears a termination asked for before it, so a stop is asked for again at every block the
+// run enters (its first one comes right after the clearing); within a block the stop callback's
+// Terminate ends it at the next jump or call.
+class TStoppableExecutor : public TZorbelScriptExecutor {
+ public:
+  TStoppableExecutor(TZorbelScriptCompiler& ACompiler, std::stop_token AStop)
+      : TZorbelScriptExecutor(&ACompiler), FStop(std::move(AStop)), FOnStop(FStop, TStop{this}) {}
+
+  void RunBlock(TZorbelScriptContext& AContext, TZSCode& ABlock) override {
+    if (FStop.stop_requested()) Terminate();
+    TZorbelScriptExecutor::RunBlock(AContext, ABlock);
+  }
+
+ private:
+  struct TStop {
+    TZorbelScriptExecutor* Executor;
+    void operator()() const { Executor->Terminate(); }
+  };
+
+  std::stop_token FStop;
+  std::stop_callback<TStop> FOnStop;
+};
+
+}  // namespace
 
 std::shared_ptr<TZorbelScriptParserDelphi> NewParser(const IZorbelScriptParserSettings& AEngine) {
   return std::make_shared<TZorbelScriptParserDelphi>(&AEngine);
@@ -13,8 +41,11 @@ std::shared_ptr<TZorbelScriptCompiler> NewCompiler(TZorbelScriptParser& AParser,
   return compiler;
 }
 
-std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler) {
-  auto executor = std::make_unique<TZorbelScriptExecutor>(&ACompiler);
+std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler,
+                                                   std::stop_token AStop) {
+  std::unique_ptr<TZorbelScriptExecutor> executor =
+      AStop.stop_possible() ? std::make_unique<TStoppableExecutor>(ACompiler, std::move(AStop))
+                            : std::make_unique<TZorbelScriptExecutor>(&ACompiler);
   executor->SetSourceMap(&ACompiler.SourceMap());
   return executor;
 }

@@ -3,6 +3,7 @@
 // engine's settings, a compiler over it, and an executor over the compiler that reports run-time
 // errors at their place in the source.
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ std::shared_ptr<TZorbelScriptParserDelphi> NewParser(const IZorbelScriptParserSe
 std::shared_ptr<TZorbelScriptCompiler> NewCompiler(TZorbelScriptParser& AParser,
                                                    const std::string& AOutputFileName);
 
-std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler);
+// An executor over ACompiler; a stop asked through AStop ends its runs as Terminate does, also a
+// stop asked before a run starts (which a plain executor's Run would clear).
+std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler,
+                                                   std::stop_token AStop = {});
 
 }  // namespace Zorbel
