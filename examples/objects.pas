@@ -132,6 +132,8 @@ begin
     counter := TCounter.Create;
     System.FreeAndNil(counter);
   end;
+  // FreeAndNil leaves the variable nil.
+  System.WriteLn(counter = nil);
   System.WriteLn('done');
 end;
 

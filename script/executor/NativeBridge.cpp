@@ -39,6 +39,20 @@ const TValue& SameTypeOrRefuse(const Rtl::TTypeInfo* AType, const TValue& AValue
   return AValue;
 }
 
+// A by-reference argument: a value of exactly the parameter's type; for a class parameter also
+// an object (or nil) of a class derived from it, taken as a value of the parameter's type.
+TValue ReferenceArgument(const Rtl::TTypeInfo& AType, const TValue& AValue) {
+  const Rtl::TClass parameterClass = AType.Kind() == Rtl::tkClass ? AType.AsClass() : nullptr;
+  if (parameterClass != nullptr && AValue.TypeInfo() != &AType &&
+      (AValue.Kind() == Rtl::tkClass || AValue.IsEmpty())) {
+    Rtl::TObject* object = AValue.IsEmpty() ? nullptr : AValue.AsObject();
+    if (object == nullptr || parameterClass->IsInstance(object)) {
+      return TValue::Make(&object, &AType);
+    }
+  }
+  return SameTypeOrRefuse(&AType, AValue);
+}
+
 bool IsOrdinalValue(const TValue& AValue) {
   switch (AValue.Kind()) {
     case Rtl::tkUnknown:
@@ -100,7 +114,7 @@ TValue PrepareArgument(const TZSNativeParam& AParam, const TValue& AValue,
                        Rtl::TCallConv ACallConv) {
   const Rtl::TTypeInfo* type = AParam.TypeInfo;
   if (type == nullptr) return AValue;  // an untyped parameter takes the value as it is
-  if (HasFlag(AParam, Rtl::pfVar | Rtl::pfOut)) return SameTypeOrRefuse(type, AValue);
+  if (HasFlag(AParam, Rtl::pfVar | Rtl::pfOut)) return ReferenceArgument(*type, AValue);
   if (HasFlag(AParam, Rtl::pfConst) &&
       (HasFlag(AParam, Rtl::pfReference) || PassedByReference(*type, ACallConv))) {
     // A dynamic-value parameter receives the script value itself (the invoker hands the

@@ -204,10 +204,14 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
   const TZSFuncNative& native = *AFunc->NativeCall;
   const int32_t count = AFunc->ParamCount();
   std::vector<TValue> arguments(static_cast<std::size_t>(count));
+  // The symbols the arguments came with: a variable given for a var parameter gets its new value.
+  std::vector<PZSSymbolID> argumentRefs(static_cast<std::size_t>(count));
   for (int32_t i = count - 1; i >= 0; --i) {
     if (Stack.Empty()) Refuse("invalid stack - argument missing");
+    TZorbelScriptStackValue slot = Stack.Pop();
+    argumentRefs[static_cast<std::size_t>(i)] = slot.Ref;
     arguments[static_cast<std::size_t>(i)] =
-        NativeArgument(Stack.Pop(), AFunc->Params[static_cast<std::size_t>(i)].get());
+        NativeArgument(slot, AFunc->Params[static_cast<std::size_t>(i)].get());
   }
   TZorbelScriptStackValue receiverSlot;
   TValue receiver;
@@ -246,6 +250,12 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
     TValue result = Invoke(native, receiver, arguments);
     if (variableRecord != nullptr) {
       StoreBackIntoVariable(Stack, AContext.StackOffset, *receiverSlot.Ref, receiver);
+    }
+    for (std::size_t i = 0; i < arguments.size() && i < native.Parameters.size(); ++i) {
+      if ((native.Parameters[i].Flags & (Rtl::pfVar | Rtl::pfOut)) != 0 &&
+          argumentRefs[i] != nullptr) {
+        StoreBackIntoVariable(Stack, AContext.StackOffset, *argumentRefs[i], arguments[i]);
+      }
     }
     if (scriptClass != nullptr) {
       if (auto* script = dynamic_cast<TZorbelScriptObject*>(

@@ -65,16 +65,18 @@ std::string TSystemRoutines::ReadLn(void*) {
 
 // A reference-counted object that is still referenced belongs to its references: freeing it here
 // would leave them dangling, so it is refused.
-void TSystemRoutines::FreeAndNil(void*, Rtl::TObject* AValue) {
-  if (auto* script = dynamic_cast<TZorbelScriptObject*>(AValue)) {
+void TSystemRoutines::FreeAndNil(void*, Rtl::TObject*& AValue) {
+  Rtl::TObject* object = AValue;
+  if (auto* script = dynamic_cast<TZorbelScriptObject*>(object)) {
     script->Free();
-    return;
+  } else {
+    if (const auto* counted = dynamic_cast<const Rtl::TInterfacedObject*>(object);
+        counted != nullptr && counted->RefCount() > 0) {
+      throw Rtl::EAbort("FreeAndNil failed - the object is still referenced");
+    }
+    delete object;
   }
-  if (const auto* counted = dynamic_cast<const Rtl::TInterfacedObject*>(AValue);
-      counted != nullptr && counted->RefCount() > 0) {
-    throw Rtl::EAbort("FreeAndNil failed - the object is still referenced");
-  }
-  delete AValue;
+  AValue = nullptr;
 }
 
 int32_t TSystemRoutines::Random(void*, int32_t ARange) { return Rtl::Random(ARange); }

@@ -40,9 +40,9 @@ struct TSystemRoutines {
   static void Write(void* _Self, const std::string& AValue);
   static std::string Read(void* _Self);
   static std::string ReadLn(void* _Self);
-  // Frees the object (nil is ignored); the script's own variable keeps its reference, so the
-  // script must not use it afterwards. A reference-counted object still referenced is refused.
-  static void FreeAndNil(void* _Self, Rtl::TObject* AValue);
+  // Frees the object (nil is ignored) and sets the variable to nil. A reference-counted object
+  // still referenced is refused.
+  static void FreeAndNil(void* _Self, Rtl::TObject*& AValue);
   static int32_t Random(void* _Self, int32_t ARange);
   static int32_t RandomRange(void* _Self, int32_t AMin, int32_t AMax);
   static float RandomFloat(void* _Self);

@@ -87,14 +87,17 @@ struct TTracked : Rtl::TObject {
 
 TEST(SystemRoutines, FreeAndNilFreesButNotWhatIsStillReferenced) {
   bool freed = false;
-  TSystemRoutines::FreeAndNil(nullptr, new TTracked(freed));
+  Rtl::TObject* tracked = new TTracked(freed);
+  TSystemRoutines::FreeAndNil(nullptr, tracked);
   EXPECT_TRUE(freed);
-  TSystemRoutines::FreeAndNil(nullptr, nullptr);
+  EXPECT_EQ(tracked, nullptr);
+  TSystemRoutines::FreeAndNil(nullptr, tracked);
 
   Rtl::TInterfacePtr<Rtl::IInterface> held(new Rtl::TInterfacedObject);
-  auto* object = dynamic_cast<Rtl::TInterfacedObject*>(held.Get());
+  Rtl::TObject* object = dynamic_cast<Rtl::TInterfacedObject*>(held.Get());
   ASSERT_NE(object, nullptr);
   EXPECT_THROW(TSystemRoutines::FreeAndNil(nullptr, object), Rtl::EAbort);
+  EXPECT_NE(object, nullptr);
 }
 
 TEST(SystemRoutines, DescribedWithTheLeadingSelfPointer) {
