@@ -71,9 +71,9 @@ class TTypeBinder {
 };
 
 // A parameter's name and, for one that calls may leave out, the value they pass instead.
-struct TParamSpec {
-  TParamSpec(const char* AName) : Name(AName) {}       // NOLINT: names convert implicitly
-  TParamSpec(std::string_view AName) : Name(AName) {}  // NOLINT
+struct TParamName {
+  TParamName(const char* AName) : Name(AName) {}       // NOLINT: names convert implicitly
+  TParamName(std::string_view AName) : Name(AName) {}  // NOLINT
   std::string_view Name;
   TValue Value;
   bool HasDefault = false;
@@ -81,14 +81,14 @@ struct TParamSpec {
 
 // A parameter named AName that a call may leave out, passing AValue (converted to its type).
 template <typename T>
-TParamSpec Default(std::string_view AName, const T& AValue) {
-  TParamSpec spec(AName);
+TParamName Default(std::string_view AName, const T& AValue) {
+  TParamName parameter(AName);
   if constexpr (std::is_convertible_v<const T&, std::string_view>)
-    spec.Value = TValue::From(std::string(std::string_view(AValue)));
+    parameter.Value = TValue::From(std::string(std::string_view(AValue)));
   else
-    spec.Value = TValue::From(AValue);
-  spec.HasDefault = true;
-  return spec;
+    parameter.Value = TValue::From(AValue);
+  parameter.HasDefault = true;
+  return parameter;
 }
 
 namespace Detail {
@@ -96,7 +96,7 @@ namespace Detail {
 // True when no plain name follows a default among the parameter names TNames.
 template <typename... TNames>
 constexpr bool DefaultsTrail() {
-  constexpr bool isDefault[] = {false, std::is_same_v<TNames, TParamSpec>...};
+  constexpr bool isDefault[] = {false, std::is_same_v<TNames, TParamName>...};
   for (std::size_t i = 1; i + 1 < std::size(isDefault); ++i)
     if (isDefault[i] && !isDefault[i + 1]) return false;
   return true;
@@ -163,7 +163,7 @@ P SelfArgument(C* ASelf) {
 }
 
 template <typename... A>
-std::vector<TParamInfo> MakeParams(TTypeList<A...>, std::initializer_list<TParamSpec> ANames) {
+std::vector<TParamInfo> MakeParams(TTypeList<A...>, std::initializer_list<TParamName> ANames) {
   std::vector<TParamInfo> params;
   auto name = ANames.begin();
   ((params.push_back(TParamInfo{std::string((name++)->Name), TypeInfoOf<A>(), ParamFlagsOf<A>()})),
@@ -172,9 +172,9 @@ std::vector<TParamInfo> MakeParams(TTypeList<A...>, std::initializer_list<TParam
 }
 
 // The default values among the names (trailing, see DefaultsTrail).
-inline std::vector<TValue> DefaultsOf(std::initializer_list<TParamSpec> ANames) {
+inline std::vector<TValue> DefaultsOf(std::initializer_list<TParamName> ANames) {
   std::vector<TValue> defaults;
-  for (const TParamSpec& name : ANames)
+  for (const TParamName& name : ANames)
     if (name.HasDefault) defaults.push_back(name.Value);
   return defaults;
 }
@@ -437,7 +437,7 @@ class TStructuredBinder {
   template <typename R, typename... A, typename F>
   const TMethodInfo* AddMethod(std::string_view AName, TMethodKind AKind, bool AIsStatic,
                                Detail::TTypeList<A...> AParams, TMethodInfo::TInvoker AInvoker,
-                               const F& AFunction, std::initializer_list<TParamSpec> ANames) {
+                               const F& AFunction, std::initializer_list<TParamName> ANames) {
     auto method = std::make_unique<TMethodInfo>(
         std::string(AName), AKind, AIsStatic, Detail::MakeParams(AParams, ANames),
         Detail::ResultTypeOf<R>(), AInvoker, Detail::TCallTarget(AFunction),
@@ -643,7 +643,7 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
   }
   template <typename... A>
   static std::unique_ptr<TMethodInfo> MakeConstructor(std::string_view AName,
-                                                      std::initializer_list<TParamSpec> ANames) {
+                                                      std::initializer_list<TParamName> ANames) {
     return std::make_unique<TMethodInfo>(std::string(AName), mkConstructor, false,
                                          Detail::MakeParams(Detail::TTypeList<A...>(), ANames),
                                          ClassType(), &Detail::InvokeConstructor<C, A...>,

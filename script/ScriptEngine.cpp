@@ -41,11 +41,6 @@ class TZorbelScriptModule {
 
 const TZorbelScriptModule Module;
 
-template <typename T>
-void Append(std::vector<T>& AList, const std::vector<T>& AItems) {
-  AList.insert(AList.end(), AItems.begin(), AItems.end());
-}
-
 }  // namespace
 
 Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
@@ -130,40 +125,6 @@ TZorbelScriptLibraryBinder* TZorbelScriptEngine::FindBinder(const std::string& A
       Owner() != nullptr ? Owner()->FindComponent(AName) : nullptr);
   if (binder == nullptr) throw Rtl::EReadError("library binder " + AName + " not found");
   return binder;
-}
-
-void TZorbelScriptEngine::RegisterNativeEnum(const TZorbelScriptRegisteredType& AType) {
-  FRegisteredEnums.push_back(AType);
-}
-void TZorbelScriptEngine::RegisterNativeEnums(
-    const std::vector<TZorbelScriptRegisteredType>& ATypes) {
-  Append(FRegisteredEnums, ATypes);
-}
-void TZorbelScriptEngine::RegisterNativeSet(const TZorbelScriptRegisteredType& AType) {
-  FRegisteredSets.push_back(AType);
-}
-void TZorbelScriptEngine::RegisterNativeSets(
-    const std::vector<TZorbelScriptRegisteredType>& ATypes) {
-  Append(FRegisteredSets, ATypes);
-}
-void TZorbelScriptEngine::RegisterNativeStruct(const TZorbelScriptRegisteredType& AType) {
-  FRegisteredStructs.push_back(AType);
-}
-void TZorbelScriptEngine::RegisterNativeStructs(
-    const std::vector<TZorbelScriptRegisteredType>& ATypes) {
-  Append(FRegisteredStructs, ATypes);
-}
-void TZorbelScriptEngine::RegisterNativeInterface(const std::string& AName) {
-  FRegisteredInterfaces.push_back(AName);
-}
-void TZorbelScriptEngine::RegisterNativeInterfaces(const std::vector<std::string>& ANames) {
-  Append(FRegisteredInterfaces, ANames);
-}
-void TZorbelScriptEngine::RegisterNativeClass(Rtl::TClass AClass) {
-  FRegisteredClasses.push_back(AClass);
-}
-void TZorbelScriptEngine::RegisterNativeClasses(const std::vector<Rtl::TClass>& AClasses) {
-  Append(FRegisteredClasses, AClasses);
 }
 
 void TZorbelScriptEngine::LoadFromFile(const std::string& AFilename) {

@@ -49,7 +49,8 @@ struct TZorbelScriptKeptRun {
 // Its published properties (Scripts, SearchPaths, CompilerDirectives, LibraryBinder) are stored
 // with the form it is on (rtl/ComponentStreaming.h); reading a form replaces them.
 class TZorbelScriptEngine : public Rtl::TComponent,
-                            public IZorbelScriptParserSettings,
+                            // RegisterNative...: host types for the parsers created afterwards
+                            public TZorbelScriptRegisteredTypes,
                             public Rtl::IStreamedProperties {
  public:
   // Search paths: the executable's folder and the user's home data folder; the script libraries
@@ -79,33 +80,6 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   // Where Compile saves the image, "app.dcu" by default; empty saves nothing.
   const std::string& OutputFileName() const { return FOutputFileName; }
   void SetOutputFileName(std::string AValue) { FOutputFileName = std::move(AValue); }
-
-  // ---- Native types for scripts: appended as given, for parsers created afterwards ----
-
-  void RegisterNativeEnum(const TZorbelScriptRegisteredType& AType);
-  void RegisterNativeEnums(const std::vector<TZorbelScriptRegisteredType>& ATypes);
-  void RegisterNativeSet(const TZorbelScriptRegisteredType& AType);
-  void RegisterNativeSets(const std::vector<TZorbelScriptRegisteredType>& ATypes);
-  void RegisterNativeStruct(const TZorbelScriptRegisteredType& AType);
-  void RegisterNativeStructs(const std::vector<TZorbelScriptRegisteredType>& ATypes);
-  void RegisterNativeInterface(const std::string& AName);
-  void RegisterNativeInterfaces(const std::vector<std::string>& ANames);
-  void RegisterNativeClass(Rtl::TClass AClass);
-  void RegisterNativeClasses(const std::vector<Rtl::TClass>& AClasses);
-
-  const std::vector<TZorbelScriptRegisteredType>& RegisteredEnums() const override {
-    return FRegisteredEnums;
-  }
-  const std::vector<TZorbelScriptRegisteredType>& RegisteredSets() const override {
-    return FRegisteredSets;
-  }
-  const std::vector<TZorbelScriptRegisteredType>& RegisteredStructs() const override {
-    return FRegisteredStructs;
-  }
-  const std::vector<std::string>& RegisteredInterfaces() const override {
-    return FRegisteredInterfaces;
-  }
-  const std::vector<Rtl::TClass>& RegisteredClasses() const override { return FRegisteredClasses; }
 
   // ---- The pipeline ----
 
@@ -154,11 +128,6 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   bool FCompiled = false;  // the compiler's pass succeeded
   std::vector<TZorbelScriptKeptRun> FExecutors;
   TZorbelScriptLibraryBinder* FLibraryBinder = nullptr;
-  std::vector<TZorbelScriptRegisteredType> FRegisteredEnums;
-  std::vector<TZorbelScriptRegisteredType> FRegisteredSets;
-  std::vector<TZorbelScriptRegisteredType> FRegisteredStructs;
-  std::vector<std::string> FRegisteredInterfaces;
-  std::vector<Rtl::TClass> FRegisteredClasses;
   std::string FOutputFileName = TZorbelScriptCompiler::DefaultOutputFileName;
 };
 

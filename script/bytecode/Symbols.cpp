@@ -144,22 +144,17 @@ PZSFunc TZSClass::AddMethod(std::unique_ptr<TZSFunc> AMethod) {
   return AddMember(Methods, std::move(AMethod), this);
 }
 
-bool TZSClass::InheritedFrom(const TZSSymbolID& AOther) const {
-  if (Symbol.ID == AOther.Symbol.ID) return true;
+TZSClass* TZSClass::AncestorClass() const {
   const TZSProgram* program = GetProgram();
-  if (program == nullptr) return false;
-  // A chain longer than the program has symbols runs in a circle (a corrupt image): it ends the
-  // walk.
-  std::size_t symbolCount = 0;
-  for (const auto& unit : program->Units) symbolCount += unit->Symbols.size();
-  const TZSSymbolID* ancestor = &Ancestor;
-  for (std::size_t steps = 0; steps <= symbolCount && ancestor->Kind() == zsClass; ++steps) {
-    const PZSSymbolID found = program->FindSymbolByGUID(ancestor->Symbol.ID);
-    if (found == nullptr || found->Kind() != zsClass) return false;
-    if (found->Symbol.ID == AOther.Symbol.ID) return true;
-    ancestor = &static_cast<const TZSClass*>(found)->Ancestor;
-  }
-  return false;
+  if (program == nullptr || Ancestor.Kind() != zsClass) return nullptr;
+  const PZSSymbolID found = program->FindSymbolByGUID(Ancestor.Symbol.ID);
+  return found != nullptr && found->Kind() == zsClass ? static_cast<TZSClass*>(found) : nullptr;
+}
+
+bool TZSClass::InheritedFrom(const TZSSymbolID& AOther) const {
+  return FindInChain([&](const TZSClass& AClass) {
+           return AClass.Symbol.ID == AOther.Symbol.ID;
+         }) != nullptr;
 }
 
 bool TZSClass::SupportsIntf(const TZSInterface& AIntf) const {

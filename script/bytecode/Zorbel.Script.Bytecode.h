@@ -424,8 +424,23 @@ struct TZSClass : TZSType {
   void AddInterface(const TZSInterface& AIntf) { Interfaces.push_back(AIntf.Header()); }
   void AddInterfaceAsType(const TZSSymbolID& AType) { Interfaces.push_back(AType.Header()); }
 
-  // True when AOther is this class or one of its ancestors (followed by GUID through the
-  // program).
+  // The record of the ancestor class, found by GUID in the program; nullptr at the top of the
+  // chain or for a class without program.
+  TZSClass* AncestorClass() const;
+  // The first class from this one up through its ancestors for which APredicate holds; nullptr
+  // when none does. A chain longer than MaxClassChain runs in a circle (a corrupt image) and ends
+  // the walk.
+  template <typename TPredicate>
+  TZSClass* FindInChain(TPredicate APredicate) const {
+    auto* current = const_cast<TZSClass*>(this);
+    for (std::size_t steps = 0; current != nullptr && steps < MaxClassChain; ++steps) {
+      if (APredicate(*current)) return current;
+      current = current->AncestorClass();
+    }
+    return nullptr;
+  }
+  static constexpr std::size_t MaxClassChain = 4096;
+  // True when AOther is this class or one of its ancestors.
   bool InheritedFrom(const TZSSymbolID& AOther) const;
   // True when one of the implemented interfaces has the interface identity of AIntf.
   bool SupportsIntf(const TZSInterface& AIntf) const;

@@ -25,42 +25,34 @@ void TZorbelScriptExecutor::DoCall(TZorbelScriptContext& AContext) {
   if (function->Flags.Contains(mfNative)) {
     DoNativeCall(AContext, function);
   } else {
-    CheckReceiverAlive(*function);
-    DoScriptCall(AContext, Dispatched(*function));
+    DoScriptCall(AContext, Callee(*function));
   }
 }
 
-void TZorbelScriptExecutor::CheckReceiverAlive(const TZSFunc& AFunc) const {
+PZSFunc TZorbelScriptExecutor::Callee(TZSFunc& AFunc) {
   const int32_t count = AFunc.ParamCount();
   if (AFunc.Owner == nullptr || AFunc.Owner->Kind() != zsClass || count <= 0 ||
       Stack.Size() < static_cast<std::size_t>(count)) {
-    return;
-  }
-  const Rtl::TValue& self = Stack.At(int64_t(Stack.Size()) - count).Value;
-  const auto* script = dynamic_cast<const TZorbelScriptObject*>(
-      self.Kind() == Rtl::tkClass ? self.AsObject() : nullptr);
-  if (script != nullptr && script->Freed()) throw EZorbelScriptRuntimeError("object already freed");
-}
-
-PZSFunc TZorbelScriptExecutor::Dispatched(TZSFunc& AFunc) {
-  const bool isVirtual =
-      AFunc.Directives.Contains(mdVirtual) || AFunc.Directives.Contains(mdOverride);
-  const int32_t count = AFunc.ParamCount();
-  if (!isVirtual || AFunc.Flags.Contains(mfConstruct) || count <= 0 ||
-      Stack.Size() < static_cast<std::size_t>(count) || AFunc.GetThis() == nullptr) {
     return &AFunc;
   }
-  // Self is the first argument. A receiver seen as a class (Self as TAncestor after `inherited`)
-  // runs that class's implementation; inside it, Self is the method's own again, so that its
-  // calls dispatch on the object's class.
+  // Self is the first argument.
   TZorbelScriptStackValue& receiver = Stack.At(int64_t(Stack.Size()) - count);
-  if (receiver.Ref != nullptr && receiver.Ref->Kind() == zsClass) {
-    receiver.Ref = AFunc.GetThis();
-    return &AFunc;
-  }
   Rtl::TObject* object =
       receiver.Value.Kind() == Rtl::tkClass ? receiver.Value.AsObject() : nullptr;
   const auto* script = dynamic_cast<const TZorbelScriptObject*>(object);
+  if (script != nullptr && script->Freed()) throw EZorbelScriptRuntimeError("object already freed");
+  const bool isVirtual =
+      AFunc.Directives.Contains(mdVirtual) || AFunc.Directives.Contains(mdOverride);
+  if (!isVirtual || AFunc.Flags.Contains(mfConstruct)) return &AFunc;
+  const PZSVar self = AFunc.GetThis();
+  if (self == nullptr) return &AFunc;
+  // A receiver seen as a class (Self as TAncestor after `inherited`) runs that class's
+  // implementation; inside it, Self is the method's own again, so that its calls dispatch on the
+  // object's class.
+  if (receiver.Ref != nullptr && receiver.Ref->Kind() == zsClass) {
+    receiver.Ref = self;
+    return &AFunc;
+  }
   TZSClass* actual = script != nullptr ? script->ScriptClassType() : nullptr;
   if (actual == nullptr) return &AFunc;
   const auto key = std::make_pair(actual, &AFunc);
@@ -69,25 +61,22 @@ PZSFunc TZorbelScriptExecutor::Dispatched(TZSFunc& AFunc) {
 }
 
 PZSFunc TZorbelScriptExecutor::OverrideOf(TZSFunc& AFunc, TZSClass& AClass) {
+  // The most derived override between the object's class and the declaring class.
   const TZSClass* declaring = AFunc.GetClass();
-  const TZSProgram* program = AClass.GetProgram();
   const std::string name = AFunc.GetNameStr();
-  TZSClass* current = &AClass;
-  // The most derived override between the object's class and the declaring class; a chain
-  // longer than the program is long is a corrupt image and ends the search.
-  for (std::size_t steps = 0; current != nullptr && current != declaring && steps < 4096; ++steps) {
-    for (const auto& method : current->Methods) {
+  PZSFunc found = &AFunc;
+  AClass.FindInChain([&](const TZSClass& ACurrent) {
+    if (&ACurrent == declaring) return true;
+    for (const auto& method : ACurrent.Methods) {
       if (method->Directives.Contains(mdOverride) && method->ParamCount() == AFunc.ParamCount() &&
           Rtl::SameText(method->GetNameStr(), name)) {
-        return method.get();
+        found = method.get();
+        return true;
       }
     }
-    const PZSSymbolID ancestor =
-        program != nullptr ? program->FindSymbolByGUID(current->Ancestor.Symbol.ID) : nullptr;
-    current = ancestor != nullptr && ancestor->Kind() == zsClass ? static_cast<TZSClass*>(ancestor)
-                                                                 : nullptr;
-  }
-  return &AFunc;
+    return false;
+  });
+  return found;
 }
 
 void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc AFunc) {

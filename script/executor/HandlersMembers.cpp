@@ -80,19 +80,17 @@ TZSVar& FieldOf(TZSRunFrame& ARun, const TZSInstruction& AInstr, const char* AIn
   }
 }
 
-// The host's field of that name on a native object.
-const Rtl::TFieldInfo& NativeField(const Rtl::TObject& AObject, const std::string& AName) {
-  const Rtl::TFieldInfo* field = Rtl::TTypeRegistry::Instance().ClassOf(AObject)->GetField(AName);
-  if (field == nullptr) Refuse(fmt::format("native field {} not found", AName));
-  return *field;
-}
-
-// The host's field AName of a native record type.
-const Rtl::TFieldInfo& RecordField(const Rtl::TTypeInfo& AType, const std::string& AName) {
+// The host's field AName of a native record or class type.
+const Rtl::TFieldInfo& NativeField(const Rtl::TTypeInfo& AType, const std::string& AName) {
   const Rtl::TFieldInfo* field =
       AType.AsStructured() != nullptr ? AType.AsStructured()->GetField(AName) : nullptr;
   if (field == nullptr) Refuse(fmt::format("native field {} not found", AName));
   return *field;
+}
+
+// The host's field AName of a native object's class.
+const Rtl::TFieldInfo& NativeField(const Rtl::TObject& AObject, const std::string& AName) {
+  return NativeField(*Rtl::TTypeRegistry::Instance().ClassOf(AObject), AName);
 }
 
 TValue ReadField(Rtl::TObject* AObject, const std::string& AName) {
@@ -122,7 +120,7 @@ uint32_t DoGetField(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
       if (const Rtl::TTypeInfo* record =
               NativeRecordTypeOf(ProgramOf(ARun, AInstr), *instance.Ref)) {
         const TValue data = RecordOfVariable(instance.Value, *record);
-        ARun.Push(&field, RecordField(*record, field.GetNameStr()).GetValue(data));
+        ARun.Push(&field, NativeField(*record, field.GetNameStr()).GetValue(data));
         return AInstr.Next;
       }
       break;
@@ -150,7 +148,7 @@ void WriteRecordField(TZSRunFrame& ARun, const TZSInstruction& AInstr,
                       const TValue& AValue) {
   const Rtl::TTypeInfo& type = *NativeRecordTypeOf(ProgramOf(ARun, AInstr), *AInstance.Ref);
   TValue data = RecordOfVariable(AInstance.Value, type);
-  RecordField(type, AName).SetValue(data, AValue);
+  NativeField(type, AName).SetValue(data, AValue);
   StoreBackIntoVariable(ARun, *AInstance.Ref, data);
 }
 

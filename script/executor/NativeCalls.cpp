@@ -152,6 +152,14 @@ TValue NativeArgument(const TZorbelScriptStackValue& ASlot, const TZSVar* AParam
   }
 }
 
+bool IsVarParameter(const TZSNativeParam& AParam) {
+  return (AParam.Flags & (Rtl::pfVar | Rtl::pfOut)) != 0;
+}
+
+bool HasVarParameter(const TZSFuncNative& ANative) {
+  return std::any_of(ANative.Parameters.begin(), ANative.Parameters.end(), IsVarParameter);
+}
+
 // The script class a value names (a class symbol of a script class), or nullptr.
 TZSClass* ScriptClassOf(const TValue& AValue) {
   const PZSSymbolID symbol = ValueSymbol(AValue);
@@ -162,22 +170,14 @@ TZSClass* ScriptClassOf(const TValue& AValue) {
 
 // The class reference of the host class a script class derives from, nearest first.
 TValue NativeAncestorOf(const TZSClass& AClass) {
-  const TZSProgram* program = AClass.GetProgram();
-  const TZSSymbolID* ancestor = &AClass.Ancestor;
-  for (std::size_t steps = 0; program != nullptr && ancestor->Kind() == zsClass && steps < 4096;
-       ++steps) {
-    const PZSSymbolID found = program->FindSymbolByGUID(ancestor->Symbol.ID);
-    if (found == nullptr || found->Kind() != zsClass) break;
-    auto& type = static_cast<TZSClass&>(*found);
-    if (type.IsNative) {
-      static constexpr char NoClass[] = "failed to find native class type by signature {}";
-      const Rtl::TClass native = NativeTypeOf(type, NoClass).AsClass();
-      if (native == nullptr) Refuse(fmt::format(NoClass, type.GetSigStr()));
-      return TValue::From<Rtl::TClass>(native);
-    }
-    ancestor = &type.Ancestor;
+  TZSClass* native = AClass.FindInChain([](const TZSClass& AType) { return AType.IsNative; });
+  if (native == nullptr) {
+    Refuse(fmt::format("failed to find the host class of \"{}\"", AClass.GetNameStr()));
   }
-  Refuse(fmt::format("failed to find the host class of \"{}\"", AClass.GetNameStr()));
+  static constexpr char NoClass[] = "failed to find native class type by signature {}";
+  const Rtl::TClass type = NativeTypeOf(*native, NoClass).AsClass();
+  if (type == nullptr) Refuse(fmt::format(NoClass, native->GetSigStr()));
+  return TValue::From<Rtl::TClass>(type);
 }
 
 TValue Invoke(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue> AArgs) {
@@ -204,12 +204,13 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
   const TZSFuncNative& native = *AFunc->NativeCall;
   const int32_t count = AFunc->ParamCount();
   std::vector<TValue> arguments(static_cast<std::size_t>(count));
-  // The symbols the arguments came with: a variable given for a var parameter gets its new value.
-  std::vector<PZSSymbolID> argumentRefs(static_cast<std::size_t>(count));
+  // The symbols the arguments came with, kept only for a method with var parameters: a variable
+  // given for one gets the value the call leaves in it.
+  std::vector<PZSSymbolID> argumentRefs(HasVarParameter(native) ? count : 0);
   for (int32_t i = count - 1; i >= 0; --i) {
     if (Stack.Empty()) Refuse("invalid stack - argument missing");
     TZorbelScriptStackValue slot = Stack.Pop();
-    argumentRefs[static_cast<std::size_t>(i)] = slot.Ref;
+    if (!argumentRefs.empty()) argumentRefs[static_cast<std::size_t>(i)] = slot.Ref;
     arguments[static_cast<std::size_t>(i)] =
         NativeArgument(slot, AFunc->Params[static_cast<std::size_t>(i)].get());
   }
@@ -251,9 +252,8 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
     if (variableRecord != nullptr) {
       StoreBackIntoVariable(Stack, AContext.StackOffset, *receiverSlot.Ref, receiver);
     }
-    for (std::size_t i = 0; i < arguments.size() && i < native.Parameters.size(); ++i) {
-      if ((native.Parameters[i].Flags & (Rtl::pfVar | Rtl::pfOut)) != 0 &&
-          argumentRefs[i] != nullptr) {
+    for (std::size_t i = 0; i < argumentRefs.size() && i < native.Parameters.size(); ++i) {
+      if (IsVarParameter(native.Parameters[i]) && argumentRefs[i] != nullptr) {
         StoreBackIntoVariable(Stack, AContext.StackOffset, *argumentRefs[i], arguments[i]);
       }
     }

@@ -199,11 +199,11 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // Makes AObject one of this executor's script objects, of class AClass unless it was given a
   // class derived from it already.
   void Adopt(TZorbelScriptObject& AObject, TZSClass* AClass);
-  // The function a call of AFunc runs: for a virtual method called on a script object (Self,
-  // the first argument, not seen as a class), the override of the object's class.
-  PZSFunc Dispatched(TZSFunc& AFunc);
-  // Refuses a method call whose Self is a script object freed already.
-  void CheckReceiverAlive(const TZSFunc& AFunc) const;
+  // The function a call of AFunc runs, after the check of its receiver: a method of a script
+  // class refuses a Self freed already ("object already freed"); a virtual one called on a
+  // script object (Self, the first argument, not seen as a class) runs the override of the
+  // object's class.
+  PZSFunc Callee(TZSFunc& AFunc);
   PZSFunc OverrideOf(TZSFunc& AFunc, TZSClass& AClass);
   void ResetJumps();
   // Lets go of the script objects. Objects that outlive this (held by the host) keep no link

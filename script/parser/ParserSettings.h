@@ -30,12 +30,10 @@ class IZorbelScriptParserSettings {
   ~IZorbelScriptParserSettings() = default;
 };
 
-// The settings as plain lists, filled the way an engine is: search paths and directives added in
-// order, host types registered with the engine's registration operations.
-class TZorbelScriptParserSettings final : public IZorbelScriptParserSettings {
+// The host types registered for scripts, as the settings give them to the parser: each
+// registration appends to its list. The engine and TZorbelScriptParserSettings register this way.
+class TZorbelScriptRegisteredTypes : public IZorbelScriptParserSettings {
  public:
-  const Rtl::TStrings& SearchPaths() const override { return FSearchPaths; }
-  const Rtl::TStrings& CompilerDirectives() const override { return FCompilerDirectives; }
   const std::vector<TZorbelScriptRegisteredType>& RegisteredEnums() const override {
     return FRegisteredEnums;
   }
@@ -50,30 +48,64 @@ class TZorbelScriptParserSettings final : public IZorbelScriptParserSettings {
   }
   const std::vector<Rtl::TClass>& RegisteredClasses() const override { return FRegisteredClasses; }
 
-  void AddSearchPath(std::string APath) { FSearchPaths.Add(std::move(APath)); }
-  void AddCompilerDirective(std::string ASymbol) { FCompilerDirectives.Add(std::move(ASymbol)); }
   void RegisterNativeEnum(TZorbelScriptRegisteredType AType) {
     FRegisteredEnums.push_back(std::move(AType));
+  }
+  void RegisterNativeEnums(const std::vector<TZorbelScriptRegisteredType>& ATypes) {
+    Append(FRegisteredEnums, ATypes);
   }
   void RegisterNativeSet(TZorbelScriptRegisteredType AType) {
     FRegisteredSets.push_back(std::move(AType));
   }
+  void RegisterNativeSets(const std::vector<TZorbelScriptRegisteredType>& ATypes) {
+    Append(FRegisteredSets, ATypes);
+  }
   void RegisterNativeStruct(TZorbelScriptRegisteredType AType) {
     FRegisteredStructs.push_back(std::move(AType));
+  }
+  void RegisterNativeStructs(const std::vector<TZorbelScriptRegisteredType>& ATypes) {
+    Append(FRegisteredStructs, ATypes);
   }
   void RegisterNativeInterface(std::string AName) {
     FRegisteredInterfaces.push_back(std::move(AName));
   }
+  void RegisterNativeInterfaces(const std::vector<std::string>& ANames) {
+    Append(FRegisteredInterfaces, ANames);
+  }
   void RegisterNativeClass(Rtl::TClass AClass) { FRegisteredClasses.push_back(AClass); }
+  void RegisterNativeClasses(const std::vector<Rtl::TClass>& AClasses) {
+    Append(FRegisteredClasses, AClasses);
+  }
+
+ protected:
+  ~TZorbelScriptRegisteredTypes() = default;
 
  private:
-  Rtl::TStringList FSearchPaths;
-  Rtl::TStringList FCompilerDirectives;
+  template <typename T>
+  static void Append(std::vector<T>& AList, const std::vector<T>& AItems) {
+    AList.insert(AList.end(), AItems.begin(), AItems.end());
+  }
+
   std::vector<TZorbelScriptRegisteredType> FRegisteredEnums;
   std::vector<TZorbelScriptRegisteredType> FRegisteredSets;
   std::vector<TZorbelScriptRegisteredType> FRegisteredStructs;
   std::vector<std::string> FRegisteredInterfaces;
   std::vector<Rtl::TClass> FRegisteredClasses;
+};
+
+// The settings as plain lists, filled the way an engine is: search paths and directives added in
+// order, host types registered with the engine's registration operations.
+class TZorbelScriptParserSettings final : public TZorbelScriptRegisteredTypes {
+ public:
+  const Rtl::TStrings& SearchPaths() const override { return FSearchPaths; }
+  const Rtl::TStrings& CompilerDirectives() const override { return FCompilerDirectives; }
+
+  void AddSearchPath(std::string APath) { FSearchPaths.Add(std::move(APath)); }
+  void AddCompilerDirective(std::string ASymbol) { FCompilerDirectives.Add(std::move(ASymbol)); }
+
+ private:
+  Rtl::TStringList FSearchPaths;
+  Rtl::TStringList FCompilerDirectives;
 };
 
 }  // namespace Zorbel

@@ -54,19 +54,18 @@ const Rtl::TFieldInfo* NativeField(const Rtl::TObject& AObject, std::string_view
 
 // The field AName that the script class or one of its ancestors declares; nullptr when none does.
 const TZSVar* DeclaredField(const TZSClass* AClass, std::string_view AName) {
-  const TZSProgram* program = AClass != nullptr ? AClass->GetProgram() : nullptr;
-  // A bound on the ancestors walked keeps a malformed image's cycle from looping.
-  for (int depth = 0; AClass != nullptr && depth < 256; ++depth) {
-    for (const auto& field : AClass->Fields) {
-      if (field->GetNameStr() == AName) return field.get();
-    }
-    const PZSSymbolID ancestor =
-        program != nullptr ? program->FindSymbolByGUID(AClass->Ancestor.Symbol.ID) : nullptr;
-    AClass = ancestor != nullptr && ancestor->Kind() == zsClass
-                 ? static_cast<const TZSClass*>(ancestor)
-                 : nullptr;
+  const TZSVar* found = nullptr;
+  if (AClass != nullptr) {
+    AClass->FindInChain([&](const TZSClass& ACurrent) {
+      for (const auto& field : ACurrent.Fields) {
+        if (field->GetNameStr() != AName) continue;
+        found = field.get();
+        return true;
+      }
+      return false;
+    });
   }
-  return nullptr;
+  return found;
 }
 
 // What a field of that value kind holds before its first write: zero, 0.0, '', False, nil.

@@ -8,7 +8,6 @@ namespace Zorbel::Testing {
 namespace {
 
 constexpr std::string_view Listener =
-    "program P; uses Host;\n"
     "type\n"
     "  TListener = class\n"
     "    FCount: Integer;\n"
@@ -27,17 +26,13 @@ constexpr std::string_view Listener =
 
 TEST(NativeEvents, AScriptMethodHookedToAnEventRunsWithItsObject) {
   TScriptHost host;
-  EXPECT_EQ(host.Run(std::string(Listener) + "procedure Main;\n"
-                                             "var g: TGadget; l: TListener;\n"
-                                             "begin\n"
-                                             "  l := TListener.Create;\n"
-                                             "  g := TGadget.Create;\n"
-                                             "  g.OnChange := @l.Changed;\n"
-                                             "  g.Change;\n"
-                                             "  g.Change;\n"
-                                             "  g.Free;\n"
-                                             "end;\n"
-                                             "begin Main; end."),
+  EXPECT_EQ(host.Run(TScriptHost::MainProgram(Listener, "g: TGadget; l: TListener;",
+                                              "  l := TListener.Create;\n"
+                                              "  g := TGadget.Create;\n"
+                                              "  g.OnChange := @l.Changed;\n"
+                                              "  g.Change;\n"
+                                              "  g.Change;\n"
+                                              "  g.Free;")),
             "1\n2\n");
 }
 
@@ -60,32 +55,24 @@ TEST(NativeEvents, CopyingClearingAndUnassignedEvents) {
   };
   for (const TCase& test : cases) {
     TScriptHost host;
-    EXPECT_EQ(host.Run(std::string(Listener) +
-                       "procedure Main;\n"
-                       "var g, h: TGadget; l: TListener; i: Integer;\n"
-                       "begin\n"
-                       "  l := TListener.Create;\n"
-                       "  g := TGadget.Create;\n"
-                       "  h := TGadget.Create;\n"
-                       "  g.OnChange := @l.Changed;\n" +
-                       test.Statements +
-                       // Host objects a script makes are the script's to free.
-                       "\n  g.Free; h.Free;\n"
-                       "end;\n"
-                       "begin Main; end."),
-              test.Output)
+    EXPECT_EQ(
+        host.Run(TScriptHost::MainProgram(Listener, "g, h: TGadget; l: TListener; i: Integer;",
+                                          "  l := TListener.Create;\n"
+                                          "  g := TGadget.Create;\n"
+                                          "  h := TGadget.Create;\n"
+                                          "  g.OnChange := @l.Changed;\n" +
+                                              std::string(test.Statements) +
+                                              // Host objects a script makes are the
+                                              // script's to free.
+                                              "\n  g.Free; h.Free;")),
+        test.Output)
         << test.Statements;
   }
 }
 
 TEST(NativeEvents, OnlyMethodsOfScriptObjectsCanBeHooked) {
   TScriptHost host;
-  EXPECT_EQ(host.Error("program P; uses Host;\n"
-                       "procedure Main;\n"
-                       "begin\n"
-                       "  TGadget.Shared.OnChange := 5;\n"
-                       "end;\n"
-                       "begin Main; end."),
+  EXPECT_EQ(host.Error(TScriptHost::MainProgram("", "", "  TGadget.Shared.OnChange := 5;")),
             "execution error: invalid value for native event method property - TMethod expected");
 }
 
@@ -96,15 +83,10 @@ class EventsAfterTheRun : public testing::Test {
   void TearDown() override { TGadget::Shared().FOnChange = {}; }
 
   std::string Hook(TScriptHost& AHost, bool AKeepAlive) {
-    return AHost.Run(std::string(Listener) +
-                         "procedure Main;\n"
-                         "var l: TListener;\n"
-                         "begin\n"
-                         "  l := TListener.Create;\n"
-                         "  TGadget.Shared.OnChange := @l.Changed;\n"
-                         "  TGadget.Shared.Change;\n"
-                         "end;\n"
-                         "begin Main; end.",
+    return AHost.Run(TScriptHost::MainProgram(Listener, "l: TListener;",
+                                              "  l := TListener.Create;\n"
+                                              "  TGadget.Shared.OnChange := @l.Changed;\n"
+                                              "  TGadget.Shared.Change;"),
                      AKeepAlive);
   }
 };

@@ -9,18 +9,13 @@ namespace {
 
 TEST(NativeRecordsInVariables, ReadWriteAndCallThroughTheVariable) {
   TScriptHost host;
-  EXPECT_EQ(host.Run("program P; uses Host;\n"
-                     "procedure Main;\n"
-                     "var s: TSpan;\n"
-                     "begin\n"
-                     "  s.Low := 2; s.High := 5;\n"
-                     "  System.WriteLn(s.Low);\n"
-                     "  System.WriteLn(s.Width);\n"
-                     "  s.Grow(2);\n"
-                     "  System.WriteLn(s.Low);\n"
-                     "  System.WriteLn(s.High);\n"
-                     "end;\n"
-                     "begin Main; end."),
+  EXPECT_EQ(host.Run(TScriptHost::MainProgram("", "s: TSpan;",
+                                              "  s.Low := 2; s.High := 5;\n"
+                                              "  System.WriteLn(s.Low);\n"
+                                              "  System.WriteLn(s.Width);\n"
+                                              "  s.Grow(2);\n"
+                                              "  System.WriteLn(s.Low);\n"
+                                              "  System.WriteLn(s.High);")),
             "2\n3\n0\n7\n");
 }
 
@@ -39,14 +34,7 @@ TEST(NativeRecordsInVariables, AFreshVariableHoldsAZeroedRecord) {
   };
   for (const TCase& test : cases) {
     TScriptHost host;
-    EXPECT_EQ(host.Run(std::string("program P; uses Host;\n"
-                                   "procedure Main;\n"
-                                   "var s, t: TSpan;\n"
-                                   "begin\n") +
-                       test.Statements +
-                       "\nend;\n"
-                       "begin Main; end."),
-              test.Output)
+    EXPECT_EQ(host.Run(TScriptHost::MainProgram("", "s, t: TSpan;", test.Statements)), test.Output)
         << test.Statements;
   }
 }

@@ -36,6 +36,16 @@ TScriptHost::~TScriptHost() {
   SetCurrentIOHandlerClass(FSavedIO);
 }
 
+std::string TScriptHost::MainProgram(std::string_view ADeclarations, std::string_view AVariables,
+                                     std::string_view AStatements) {
+  std::string text = "program P; uses Host;\n";
+  text += ADeclarations;
+  text += "procedure Main;\n";
+  if (!AVariables.empty()) text += "var " + std::string(AVariables) + "\n";
+  text += "begin\n" + std::string(AStatements) + "\nend;\nbegin Main; end.";
+  return text;
+}
+
 std::string TScriptHost::Run(std::string_view ASource, bool AKeepAlive) {
   Output().clear();
   FExecutor.reset();

@@ -27,6 +27,10 @@ class TScriptHost {
   void ResetExecutor() { FExecutor.reset(); }
   // The output collected since the last Run.
   static std::string& Output();
+  // A program that uses the host's unit: ADeclarations, then a Main with the variables
+  // AVariables and the statements AStatements, which the main block calls.
+  static std::string MainProgram(std::string_view ADeclarations, std::string_view AVariables,
+                                 std::string_view AStatements);
 
  private:
   TZorbelScriptParserSettings FSettings;
