@@ -60,7 +60,9 @@ std::string ParseUserDirValue(std::string_view AValue) {
 // XDG_<AKey>_DIR from the environment, else from the user's user-dirs.dirs.
 std::string ConfiguredUserDir(const std::string& AVariable) {
   if (std::string path = AbsolutePathVariable(AVariable.c_str()); !path.empty()) return path;
-  std::ifstream file(BaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+  const std::string config = BaseFolder("XDG_CONFIG_HOME", ".config");
+  if (config.empty()) return {};  // no home: not a file at the root
+  std::ifstream file(config + "/user-dirs.dirs");
   const std::string prefix = AVariable + '=';
   std::string line;
   while (std::getline(file, line)) {

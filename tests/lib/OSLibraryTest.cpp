@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -65,6 +67,28 @@ TEST(OSLibrary, FoldersFollowTheUsersSettings) {
   } else {
     unsetenv("XDG_CACHE_HOME");
   }
+}
+
+// A process without a home (no $HOME, a user without an account entry) cannot find the folders
+// under it: they are the empty text, never the root. Changing the user needs root; the change
+// happens in a child process.
+TEST(OSLibraryDeathTest, FoldersUnderAMissingHomeAreEmpty) {
+  if (geteuid() != 0) GTEST_SKIP() << "changing to a user without an account entry needs root";
+  uid_t stranger = 54321;
+  while (getpwuid(stranger) != nullptr) ++stranger;
+  EXPECT_EXIT(
+      {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME",
+                                 "XDG_DOCUMENTS_DIR", "XDG_DOWNLOAD_DIR", "XDG_MUSIC_DIR"}) {
+          unsetenv(name);
+        }
+        if (setuid(stranger) != 0) std::_Exit(2);
+        const bool empty = TOS::GetHomePath().empty() && TOS::GetCachePath().empty() &&
+                           TOS::GetDocumentsPath().empty() && TOS::GetDownloadsPath().empty() &&
+                           TOS::GetMusicPath().empty() && TOS::GetSharedDocumentsPath().empty();
+        std::_Exit(empty ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
