@@ -99,6 +99,8 @@ using TZSName = std::array<uint8_t, 256>;
 TZSName ZSName(std::string_view AText);
 // The text of the first 255 bytes without leading and trailing blanks and control characters.
 std::string ZSNameStr(const TZSName& AName);
+// True when ZSNameStr(AName) is empty; asks without making the text.
+bool ZSNameEmpty(const TZSName& AName);
 // Compares the first 255 bytes, as signatures are compared.
 bool SignatureEquals(const TZSName& A, const TZSName& B);
 
@@ -277,7 +279,7 @@ struct TZSFunc : TZSSymbolID {
 
   int32_t ParamCount() const { return static_cast<int32_t>(Params.size()); }
   int32_t LocalCount() const { return static_cast<int32_t>(Locals.size()); }
-  bool HasResult() const { return !Return.GetNameStr().empty(); }
+  bool HasResult() const { return !ZSNameEmpty(Return.Name); }
 
   // Appends, numbering from 0 and setting the owner; returns the added record.
   PZSVar AddParam(std::unique_ptr<TZSVar> AParam);

@@ -1,4 +1,6 @@
 // Frames and their stack operations for hosts; each operation takes the stack lock.
+#include <algorithm>
+
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {
@@ -24,8 +26,11 @@ TZorbelScriptContext TZorbelScriptContext::CreateContext() {
 
 void TZorbelScriptContext::Free() {
   TZSStackLockGuard lock(Executor->FStackLock);
-  PopStackValues(GetStackCount() - StackOffset);
-  PopStackValues(_Function != nullptr ? _Function->ParamCount() : 0);
+  TZSValueStack& stack = Executor->Stack;
+  const int64_t frameStart = std::min<int64_t>(StackOffset, static_cast<int64_t>(stack.Size()));
+  const int64_t keep = frameStart - (_Function != nullptr ? _Function->ParamCount() : 0);
+  stack.Shrink(static_cast<std::size_t>(std::max<int64_t>(keep, 0)));
+  if (keep < 0) TZSValueStack::Underflow();
 }
 
 void TZorbelScriptContext::PushStackValue(PZSSymbolID ARef, Rtl::TValue AValue) {

@@ -238,7 +238,8 @@ void TZorbelScriptExecutor::CallScriptEvent(TZSFunc* AFunction,
 }
 
 const TZSPreparedCode& TZorbelScriptExecutor::Prepare(TZSCode& ABlock) {
-  const auto* prepared = dynamic_cast<const TZSPreparedCode*>(ABlock.Cache.get());
+  // Only executors keep a cache with a block, and theirs is always prepared code.
+  const auto* prepared = static_cast<const TZSPreparedCode*>(ABlock.Cache.get());
   if (prepared == nullptr || prepared->Executor != this) {
     auto fresh = std::make_unique<TZSPreparedCode>(PrepareCode(ABlock.Bytes(), *this));
     prepared = fresh.get();
@@ -285,16 +286,10 @@ void TZorbelScriptExecutor::ResetJumps() {
                    : static_cast<int64_t>(FMaxJumps);
 }
 
-void TZorbelScriptExecutor::IncCallStack() {
-  const int32_t depth = FCallStack.fetch_add(1, std::memory_order_acq_rel) + 1;
-  if (depth >= FMaxCallStack) {
-    FCallStack.fetch_sub(1, std::memory_order_acq_rel);
-    throw EZorbelScriptRuntimeError(
-        fmt::format("maximum callstack size reached = {} / {}", depth, FMaxCallStack));
-  }
+void TZorbelScriptExecutor::CallStackExhausted(int32_t ADepth) const {
+  throw EZorbelScriptRuntimeError(
+      fmt::format("maximum callstack size reached = {} / {}", ADepth, FMaxCallStack));
 }
-
-void TZorbelScriptExecutor::DecCallStack() { FCallStack.fetch_sub(1, std::memory_order_acq_rel); }
 
 void TZorbelScriptExecutor::IncHeapSize(int32_t ASize) {
   TZSStackLockGuard lock(FStackLock);

@@ -65,7 +65,8 @@ class TZSValueStack {
   }
   // Removes slots until the stack holds at most ACount.
   void Shrink(std::size_t ACount) {
-    while (FSlots.size() > ACount) FSlots.pop_back();
+    if (FSlots.size() > ACount)
+      FSlots.erase(FSlots.begin() + static_cast<std::ptrdiff_t>(ACount), FSlots.end());
   }
 
   [[noreturn]] static void Underflow();

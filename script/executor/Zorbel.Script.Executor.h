@@ -142,9 +142,18 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   void SetMaxJumps(uint64_t AValue) { FMaxJumps = AValue; }
 
   // The depth of nested script calls; IncCallStack fails when the new depth reaches the limit.
+  // Only the thread holding the stack lock changes the depth, so a plain read and write serve;
+  // the atomic lets other threads read it.
   int32_t CallDepth() const { return FCallStack.load(std::memory_order_acquire); }
-  void IncCallStack();
-  void DecCallStack();
+  void IncCallStack() {
+    const int32_t depth = FCallStack.load(std::memory_order_relaxed) + 1;
+    if (depth >= FMaxCallStack) [[unlikely]]
+      CallStackExhausted(depth);
+    FCallStack.store(depth, std::memory_order_release);
+  }
+  void DecCallStack() {
+    FCallStack.store(FCallStack.load(std::memory_order_relaxed) - 1, std::memory_order_release);
+  }
   // A counter for the host's own accounting; IncHeapSize fails when it reaches the limit.
   uint32_t HeapSize() const { return FHeapSize; }
   void IncHeapSize(int32_t ASize);
@@ -205,6 +214,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // object's class.
   PZSFunc Callee(TZSFunc& AFunc);
   PZSFunc OverrideOf(TZSFunc& AFunc, TZSClass& AClass);
+  [[noreturn]] void CallStackExhausted(int32_t ADepth) const;
   void ResetJumps();
   // Lets go of the script objects. Objects that outlive this (held by the host) keep no link
   // into the program or the executor, and native events hooked to their methods do nothing
