@@ -31,7 +31,7 @@ std::string TZorbelScriptOperation::GetEntityName() const {
 std::string TZorbelScriptOperation::ToEBNF() const {
   std::string text = "(";
   text += OperatorDisplayName(FOp);
-  for (const auto& operand : Entities()) text += ";" + operand->ToEBNF();
+  for (const auto& operand : Entities()) text.append(";").append(operand->ToEBNF());
   return text + ")";
 }
 

@@ -161,11 +161,11 @@ std::string TZorbelScriptReference::GetEntityName() const {
     throw EZorbelScriptParserException(Parser(),
                                        "failed to get value - reference source entity not set");
   }
-  return "@" + FSource->GetEntityName();
+  return std::string("@").append(FSource->GetEntityName());
 }
 
 std::string TZorbelScriptReference::ToEBNF() const {
-  return FSource != nullptr ? "@" + FSource->ToEBNF() : "@<unknown>";
+  return FSource != nullptr ? std::string("@").append(FSource->ToEBNF()) : "@<unknown>";
 }
 
 std::string TZorbelScriptReference::GetXmlTagName() const { return "ref"; }

@@ -84,7 +84,7 @@ Rtl::TObject* TZorbelTValueHelper::ToObject(const TValue& AValue) {
 std::string TZorbelTValueHelper::ToString(const TValue& AValue) { return Inner(AValue).ToString(); }
 
 std::string TZorbelPointerHelper::ToString(const void* AValue) {
-  return "@" + Rtl::IntToHex(reinterpret_cast<uintptr_t>(AValue), 16);
+  return std::string("@").append(Rtl::IntToHex(reinterpret_cast<uintptr_t>(AValue), 16));
 }
 
 }  // namespace Zorbel

@@ -95,7 +95,7 @@ void WriteValue(TZSImageWriter& AWriter, const TValue& AValue) {
     case Rtl::tkClassRef: {
       AWriter.U8(ZS_BC_CLASS);
       const Rtl::TClass cls = AValue.AsClass();
-      Text(AWriter, "@" + std::string(cls != nullptr ? cls->QualifiedName() : ""));
+      Text(AWriter, std::string("@").append(cls != nullptr ? cls->QualifiedName() : ""));
       return;
     }
     case Rtl::tkInterface:
