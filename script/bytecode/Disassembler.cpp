@@ -226,7 +226,7 @@ class TListing {
 
   void Function(int ADepth, const TZSFunc& AFunc) {
     std::string text = fmt::format("[{}] func {}", AFunc.Index, AFunc.GetNameStr());
-    if (AFunc.HasResult()) text += ": " + AFunc.Return.GetNameStr();
+    if (AFunc.HasResult()) text += ": " + AFunc.Return().GetNameStr();
     if (const std::string flags = MethodFlagsText(AFunc.Flags); !flags.empty()) {
       text += "  flags " + flags;
     }

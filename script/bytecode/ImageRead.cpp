@@ -118,7 +118,7 @@ std::unique_ptr<TZSFunc> TZSFunc::Read(TZSProgram* AProg, TZSImageReader& AReade
   const std::size_t paramCount = ReadCount(AReader, AReader.U8(), MinVarRecordSize);
   for (std::size_t i = 0; i < paramCount; ++i)
     func->Params.push_back(ReadVarRecord(AProg, AReader));
-  func->Return = TZSSymbolID::Read(AReader);
+  func->SetReturn(TZSSymbolID::Read(AReader));
   const std::size_t localCount = ReadCount(AReader, AReader.U8(), MinVarRecordSize);
   for (std::size_t i = 0; i < localCount; ++i)
     func->Locals.push_back(ReadVarRecord(AProg, AReader));

@@ -84,7 +84,7 @@ void TZSFunc::Write(TZSImageWriter& AWriter) const {
   AWriter.U8(Visibility);
   AWriter.U8(ByteCount(Params.size(), "parameters"));
   for (const auto& param : Params) param->Write(AWriter);
-  Return.WriteHeader(AWriter);
+  Return().WriteHeader(AWriter);
   AWriter.U8(ByteCount(Locals.size(), "locals"));
   for (const auto& local : Locals) local->Write(AWriter);
   Code->Write(AWriter);

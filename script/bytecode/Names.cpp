@@ -32,11 +32,6 @@ std::string ZSNameStr(const TZSName& AName) {
   return Rtl::SanitizeUtf8(std::string_view(first, last));
 }
 
-bool ZSNameEmpty(const TZSName& AName) {
-  return std::all_of(AName.begin(), AName.begin() + MaxNameBytes,
-                     [](uint8_t c) { return IsBlankOrControl(static_cast<char>(c)); });
-}
-
 bool SignatureEquals(const TZSName& A, const TZSName& B) {
   return std::equal(A.begin(), A.begin() + MaxNameBytes, B.begin());
 }

@@ -39,7 +39,7 @@ void TZSVar::SetType(const Rtl::TGUID& AID, std::string_view AName, TZSSymbolKin
 }
 
 TZSFunc::TZSFunc(const Rtl::TGUID& AID, std::string_view AName) : TZSSymbolID(zsFunc, AID, AName) {
-  Return.Index = -1;
+  FReturn.Index = -1;
 }
 
 PZSVar TZSFunc::AddParam(std::unique_ptr<TZSVar> AParam) {
@@ -59,8 +59,14 @@ void TZSFunc::RearrangeParams() {
 }
 
 void TZSFunc::SetReturn(const Rtl::TGUID& AID, std::string_view AName, TZSSymbolKind AKind) {
-  Return = TZSSymbolID(AKind, AID, AName);
-  Return.Index = -1;
+  TZSSymbolID result(AKind, AID, AName);
+  result.Index = -1;
+  SetReturn(std::move(result));
+}
+
+void TZSFunc::SetReturn(TZSSymbolID AReturn) {
+  FReturn = std::move(AReturn);
+  FHasResult = !FReturn.GetNameStr().empty();
 }
 
 TZSClass* TZSFunc::GetClass() const {

@@ -99,8 +99,6 @@ using TZSName = std::array<uint8_t, 256>;
 TZSName ZSName(std::string_view AText);
 // The text of the first 255 bytes without leading and trailing blanks and control characters.
 std::string ZSNameStr(const TZSName& AName);
-// True when ZSNameStr(AName) is empty; asks without making the text.
-bool ZSNameEmpty(const TZSName& AName);
 // Compares the first 255 bytes, as signatures are compared.
 bool SignatureEquals(const TZSName& A, const TZSName& B);
 
@@ -269,8 +267,6 @@ struct TZSFunc : TZSSymbolID {
   TZorbelScriptMethodDirectives Directives;
   TZorbelScriptVisibility Visibility = mvPrivate;
   std::vector<std::unique_ptr<TZSVar>> Params;
-  // The result type; an empty name means there is no result.
-  TZSSymbolID Return;
   std::vector<std::unique_ptr<TZSVar>> Locals;
   std::unique_ptr<TZSCode> Code;
   std::unique_ptr<TZSFuncNative> NativeCall;
@@ -279,7 +275,10 @@ struct TZSFunc : TZSSymbolID {
 
   int32_t ParamCount() const { return static_cast<int32_t>(Params.size()); }
   int32_t LocalCount() const { return static_cast<int32_t>(Locals.size()); }
-  bool HasResult() const { return !ZSNameEmpty(Return.Name); }
+  // The result type; an empty name means there is no result.
+  const TZSSymbolID& Return() const { return FReturn; }
+  // Asked by every call: decided when the result type is set, not from its name each time.
+  bool HasResult() const { return FHasResult; }
 
   // Appends, numbering from 0 and setting the owner; returns the added record.
   PZSVar AddParam(std::unique_ptr<TZSVar> AParam);
@@ -294,6 +293,7 @@ struct TZSFunc : TZSSymbolID {
   // Renumbers the parameters -n .. -1 in declaration order: frame slots below the locals.
   void RearrangeParams();
   void SetReturn(const Rtl::TGUID& AID, std::string_view AName, TZSSymbolKind AKind);
+  void SetReturn(TZSSymbolID AReturn);
 
   TZSClass* GetClass() const;
   TZSStruct* GetStruct() const;
@@ -303,6 +303,10 @@ struct TZSFunc : TZSSymbolID {
   static std::unique_ptr<TZSFunc> Read(TZSProgram* AProg, TZSImageReader& AReader,
                                        const TZSSymbolID& ASym);
   void Write(TZSImageWriter& AWriter) const;
+
+ private:
+  TZSSymbolID FReturn;
+  bool FHasResult = false;
 };
 using PZSFunc = TZSFunc*;
 

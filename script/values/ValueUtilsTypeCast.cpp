@@ -28,7 +28,7 @@ PZSSymbolID TargetOf(const TValue& AType) {
 const TZSSymbolID* DeclaredTypeOf(PZSSymbolID ARef) {
   if (ARef == nullptr) return nullptr;
   if (ARef->Kind() == zsVar) return &static_cast<const TZSVar*>(ARef)->_Type;
-  if (ARef->Kind() == zsFunc) return &static_cast<const TZSFunc*>(ARef)->Return;
+  if (ARef->Kind() == zsFunc) return &static_cast<const TZSFunc*>(ARef)->Return();
   return nullptr;
 }
 

@@ -121,7 +121,7 @@ void ExpectSameFunc(const TZSFunc& A, const TZSFunc& B) {
     ExpectSameVar(*A.Params[i], *B.Params[i]);
     EXPECT_EQ(B.Params[i]->Owner, nullptr) << "reading does not set the owner of parameters";
   }
-  ExpectSameHeader(A.Return, B.Return);
+  ExpectSameHeader(A.Return(), B.Return());
   ASSERT_EQ(A.LocalCount(), B.LocalCount());
   for (int32_t i = 0; i < A.LocalCount(); ++i) {
     ExpectSameVar(*A.Locals[i], *B.Locals[i]);

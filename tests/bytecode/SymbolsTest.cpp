@@ -27,7 +27,7 @@ TEST(Names, ReadBackWithoutSurroundingBlanks) {
 
 TEST(Lists, ParametersAreRenumberedBelowTheFrame) {
   TZSFunc func(TestGuid(1), "F");
-  EXPECT_EQ(func.Return.Index, -1);
+  EXPECT_EQ(func.Return().Index, -1);
   for (const char* name : {"a", "b", "c"}) func.AddParam(MakeVar(name, ZS_BC_ORD_4BYTE));
   func.AddLocal(MakeVar("x", ZS_BC_ORD_4BYTE));
   func.AddLocal(MakeVar("result", ZS_BC_ORD_4BYTE));
