@@ -126,6 +126,18 @@ TEST(Compiler, AnIncrementStoresAsAnAssignmentOfTheSumWould) {
   EXPECT_EQ(executor.Context()->PopStackValue().Value.AsInteger(), 0);
 }
 
+// A call leaves nothing of its arguments behind, also when the routine's body is empty (a loop
+// calling it would otherwise grow the stack with every pass).
+TEST(Compiler, AnEmptyRoutineBodyTakesItsArgumentsAway) {
+  TCompiled compiled("program P; procedure Go(A, B: Integer); begin end; begin end.");
+  TZorbelScriptExecutor executor(&compiled.Compiler());
+  executor.Run(compiled.Compiler().ByteCode(), true);
+  const int32_t before = executor.Context()->GetStackCount();
+  const Rtl::TValue arguments[] = {Rtl::TValue::From(1), Rtl::TValue::From(2)};
+  executor.Call(compiled.Routine("Go"), arguments);
+  EXPECT_EQ(executor.Context()->GetStackCount(), before);
+}
+
 TEST(Compiler, AFailedPassLeavesTheContextAsItFoundIt) {
   TZorbelScriptParserDelphi parser;
   Rtl::TStringStream stream(

@@ -78,6 +78,9 @@ void TZorbelScriptCompoundEntity::WriteByteCode(TZorbelScriptCompilerBase& AComp
   if (function->Flags.Contains(mfNative)) return;
   TZSCodeWriter writer(*stream);
   PushDelivered(*this, *method, *function, writer);
+  // An empty block is not run at all, so its call would leave the arguments on the stack; one
+  // instruction that does nothing makes the call take them away as every other call does.
+  if (stream->Size() == 0) writer.Op(ZS_BC_DELIM);
 }
 
 // ---- try ---------------------------------------------------------------------------------------
