@@ -310,8 +310,14 @@ void TParserDelphi::SetElement() {
   if (element->Parent() == nullptr) Attach(*constructor, element);
 }
 
+// `inherited Name` as an operand: the operation is the operand, the member its second operand.
 void TParserDelphi::InheritedVariableReference() {
-  Fail("InheritedVariableReference not supported yet");
+  auto* operation = FEntityStack->PushNew(NewOwned<TZorbelScriptOperation>());
+  operation->SetOp(opInherited);
+  AddInheritedAncestor(*operation);
+  TqpSimplePasPar::InheritedVariableReference();
+  if (PeekAtStack() == operation) Fail("invalid syntax - inherited member expected");
+  OperationDone();
 }
 
 // --- Names ---

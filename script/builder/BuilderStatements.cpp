@@ -244,18 +244,49 @@ void TParserDelphi::FinallyBlock() {
 
 // --- Jumps and calls of the ancestor ---
 
-void TParserDelphi::InheritedStatement() {
-  auto* operation = AddAndPush<TZorbelScriptOperation>();
-  operation->SetOp(opInherited);
-  TZorbelScriptCallable* callable = operation->GetParentCallableType();
+void TParserDelphi::AddInheritedAncestor(TZorbelScriptOperation& AOperation) {
+  TZorbelScriptCallable* callable = AOperation.GetParentCallableType();
   if (callable == nullptr) Fail("failed to find class");
   auto* owner = dynamic_cast<TZorbelScriptClass*>(callable);
   if (owner == nullptr) Fail("wrong callable entity - inherited statement not allowed");
   if (owner->Ancestor() == nullptr) Fail("failed to find ancestor");
-  auto ancestor = std::make_unique<TZorbelScriptReference>(FParser, operation);
+  auto ancestor = std::make_unique<TZorbelScriptReference>(FParser, &AOperation);
   ancestor->SetSource(owner->Ancestor());
-  operation->AddEntity(std::move(ancestor));
+  AOperation.AddEntity(std::move(ancestor));
+}
+
+void TParserDelphi::AddBareInheritedCall(TZorbelScriptOperation& AOperation) {
+  const TZorbelScriptMethod* method = nullptr;
+  for (TZorbelScriptEntity* entity = AOperation.Owner(); entity != nullptr && method == nullptr;
+       entity = entity->Owner()) {
+    method = dynamic_cast<TZorbelScriptMethod*>(entity);
+  }
+  const auto& ancestor = static_cast<TZorbelScriptReference&>(*AOperation.Entity(0));
+  auto* ancestorClass = static_cast<TZorbelScriptCustomClass*>(ancestor.Source());
+  auto* inherited = method != nullptr ? dynamic_cast<TZorbelScriptMethod*>(
+                                            ancestorClass->GetValue(method->Name(), false))
+                                      : nullptr;
+  if (inherited == nullptr || inherited->GetParentCallableType() == nullptr) return;
+  auto call = std::make_unique<TZorbelScriptReference>(FParser, &AOperation);
+  call->SetSource(inherited);
+  auto arguments = std::make_unique<TZorbelScriptListEntity>(FParser, call.get());
+  for (const auto& parameter : method->Params()->Entities()) {
+    const auto* variable = static_cast<const TZorbelScriptVariable*>(parameter.get());
+    if (LowerCaseName(variable->Name()) == "self") continue;
+    auto argument = std::make_unique<TZorbelScriptReference>(FParser, arguments.get());
+    argument->SetSource(parameter.get());
+    arguments->AddEntity(std::move(argument));
+  }
+  if (arguments->EntityCount() > 0) call->AddEntity(std::move(arguments));
+  AOperation.AddEntity(std::move(call));
+}
+
+void TParserDelphi::InheritedStatement() {
+  auto* operation = AddAndPush<TZorbelScriptOperation>();
+  operation->SetOp(opInherited);
+  AddInheritedAncestor(*operation);
   Around(operation, [this] { TqpSimplePasPar::InheritedStatement(); });
+  if (operation->EntityCount() == 1) AddBareInheritedCall(*operation);
 }
 
 void TParserDelphi::ExitStatement() {

@@ -306,6 +306,12 @@ class TParserDelphi : public TqpSimplePasPar {
   // for in the type that declares the property on top.
   template <typename Rule>
   TZorbelScriptEntity* ResolveAccessor(Rule ARule);
+  // Gives an inherited operation its first operand, the ancestor of the class whose method
+  // holds it.
+  void AddInheritedAncestor(TZorbelScriptOperation& AOperation);
+  // Bare `inherited`: the call of the ancestor's method of the enclosing method's name with the
+  // enclosing method's parameters as arguments; nothing when the ancestor has none.
+  void AddBareInheritedCall(TZorbelScriptOperation& AOperation);
   // Adds the accessor ASource of kind AKind to the property on top.
   void AddAccessor(TZorbelScriptReferenceKind AKind, TZorbelScriptEntity* ASource);
   // Pops the expression a statement rule read and gives it to AParent, which must own it.

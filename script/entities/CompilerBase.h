@@ -8,7 +8,9 @@
 //   fails; Enter makes that a scope;
 // - the protocol, the evaluation of constant expressions and the recording of where in the
 //   source each instruction comes from.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rtl/Guid.h"
 #include "rtl/Object.h"
@@ -28,6 +30,9 @@ struct TZorbelScriptCompilationContext {
   PZSStruct CurrentStruct = nullptr;
   PZSFunc CurrentFunc = nullptr;
   PZSCode CurrentBlock = nullptr;
+  // The jumps of the Exit statements of the routine body being compiled, patched to its end;
+  // none at unit level, where Exit returns from the block.
+  std::vector<int64_t>* ExitJumps = nullptr;
   // True while the arguments of a call are compiled.
   bool AutoCastMode = false;
 };
@@ -45,6 +50,7 @@ class TZorbelScriptCompilerBase : public Rtl::TObject {
   PZSStruct CurrentStruct() const { return FContext.CurrentStruct; }
   PZSFunc CurrentFunc() const { return FContext.CurrentFunc; }
   PZSCode CurrentBlock() const { return FContext.CurrentBlock; }
+  std::vector<int64_t>* ExitJumps() const { return FContext.ExitJumps; }
   bool AutoCastMode() const { return FContext.AutoCastMode; }
 
   // Sets one field of the context until the returned scope ends:

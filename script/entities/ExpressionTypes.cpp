@@ -52,6 +52,7 @@ TArgumentKind KindOfOperation(const TZorbelScriptOperation& AOperation) {
     case opNot:
       return first;
     case opDot:
+    case opInherited:
       return ArgumentKindOf(*AOperation.Entity(AOperation.EntityCount() - 1));
     case opAdd:
     case opSub:
@@ -90,7 +91,10 @@ std::string_view ArgumentKindName(TArgumentKind AKind) {
 
 TZorbelScriptType* ExpressionType(const TZorbelScriptEntity& AExpression) {
   if (const auto* operation = dynamic_cast<const TZorbelScriptOperation*>(&AExpression)) {
-    if (operation->Op() != opDot || operation->EntityCount() == 0) return nullptr;
+    if ((operation->Op() != opDot && operation->Op() != opInherited) ||
+        operation->EntityCount() == 0) {
+      return nullptr;
+    }
     return ExpressionType(*operation->Entity(operation->EntityCount() - 1));
   }
   const auto* reference = dynamic_cast<const TZorbelScriptReference*>(&AExpression);

@@ -55,7 +55,13 @@ void CheckScriptClass(const TZSProgram* AProgram, PZSSymbolID ARef, const TZSCla
       target->Kind() != zsClass) {
     return;
   }
-  if (!static_cast<const TZSClass*>(target)->InheritedFrom(*declaredType)) TypesIncompatible();
+  // Casts go down and up the declared class's line (to an ancestor: `inherited` calls cast Self
+  // to the ancestor); only a class off that line is incompatible.
+  const auto& targetClass = static_cast<const TZSClass&>(*target);
+  const auto& declaredClass = static_cast<const TZSClass&>(*declaredType);
+  if (!targetClass.InheritedFrom(declaredClass) && !declaredClass.InheritedFrom(targetClass)) {
+    TypesIncompatible();
+  }
 }
 
 // The interface type a value is cast to: the native interface, or the root interface for a

@@ -164,7 +164,8 @@ TEST_F(ExpressionBuilderTest, RefusesWhatTheEngineDoesNotSupport) {
        "invalid variable declaration - variable list as parent entity expected"},
       {"for x in items do a := x", "invalid parser situation"},
       {"ok := a in [1..2]", "invalid parser situation"},
-      {"x := inherited Twice(a)", "InheritedVariableReference not supported yet"},
+      // Outside a method of a class there is no ancestor to call.
+      {"x := inherited Twice(a)", "failed to find class"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Statement);

@@ -81,10 +81,10 @@ bool LeavesValue(TZorbelScriptEntity& AEntity, const TZorbelScriptCompilerBase& 
       case opAssign:
       case opInc:
       case opDec:
-      case opInherited:  // its call is a statement of its own
         return false;
       case opDot:
       case opStatic:
+      case opInherited:  // `inherited Name;` holds a statement of its own, which takes care of it
         return operation->EntityCount() > 0 &&
                LeavesValue(*operation->Entity(operation->EntityCount() - 1), ACompiler);
       default:

@@ -151,6 +151,8 @@ void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
       return;
     }
   }
+  // Bare `inherited` where the ancestor has no method of that name does nothing.
+  if (op == opInherited && AOperation.EntityCount() == 1) return;
   const int operands = OperandsOf(op);
   if (operands == 0) Fail(AOperation, "unknown script operation type");
   if (AOperation.EntityCount() != operands) {

@@ -35,6 +35,17 @@ void PatchAll(TZSCodeWriter& AWriter, TZorbelScriptAddrList& APositions, int64_t
   APositions.clear();
 }
 
+// A case keeps its selector on the stack while a branch runs: a statement that leaves branches
+// of cases (break, continue, Exit) first takes their selectors away, one POP for each case
+// between it and AOuter (the loop it leaves; nullptr: the routine or unit).
+void PopLeftSelectors(const TZorbelScriptEntity& AStatement, const TZorbelScriptEntity* AOuter,
+                      TZSCodeWriter& AWriter) {
+  for (const TZorbelScriptEntity* entity = AStatement.Parent(); entity != nullptr && entity != AOuter;
+       entity = entity->Parent()) {
+    if (dynamic_cast<const TZorbelScriptCaseStatement*>(entity) != nullptr) AWriter.Op(ZS_BC_POP);
+  }
+}
+
 void CompileChild(TZorbelScriptEntity& AParent, int AIndex, TZorbelScriptCompilerBase& ACompiler,
                   Rtl::TStream* AByteCode) {
   AParent.Entity(AIndex)->Compile(ACompiler, AByteCode);
@@ -73,10 +84,13 @@ void TZorbelScriptCompoundEntity::WriteByteCode(TZorbelScriptCompilerBase& AComp
   const PZSFunc function = ACompiler.CurrentFunc();
   function->Code = std::make_unique<TZSCode>();
   const auto block = ACompiler.Enter(&TContext::CurrentBlock, function->Code.get());
+  TZorbelScriptAddrList exits;
+  const auto exitJumps = ACompiler.Enter(&TContext::ExitJumps, &exits);
   Rtl::TStream* stream = function->Code->Block.Buffer.get();
   CompileStatements(*this, ACompiler, stream);
   if (function->Flags.Contains(mfNative)) return;
   TZSCodeWriter writer(*stream);
+  PatchAll(writer, exits, writer.Position());
   PushDelivered(*this, *method, *function, writer);
   // An empty block is not run at all, so its call would leave the arguments on the stack; one
   // instruction that does nothing makes the call take them away as every other call does.
@@ -173,8 +187,11 @@ void TZorbelScriptCaseStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompi
   const auto placeholder = [&writer](TZSByteCode AOpcode, TZorbelScriptAddrList& AList) {
     AList.push_back(writer.Jump(AOpcode, -1));
   };
+  // A branch holds its labels and its statement, which is missing when it is empty (`1: ;`).
   const auto labelsOf = [](TZorbelScriptEntity* ABranch) -> TZorbelScriptEntity& {
-    if (ABranch->EntityCount() != 2) Fail(*ABranch, "invalid entity count in case selector");
+    if (ABranch->EntityCount() != 1 && ABranch->EntityCount() != 2) {
+      Fail(*ABranch, "invalid entity count in case selector");
+    }
     return *ABranch->Entity(0);
   };
   for (int i = 1; i < EntityCount(); ++i) {
@@ -208,7 +225,7 @@ void TZorbelScriptCaseStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompi
     if (dynamic_cast<TZorbelScriptCaseSelector*>(child) != nullptr) {
       const int labels = labelsOf(child).EntityCount();
       const int64_t start = writer.Position();
-      child->Entity(1)->Compile(ACompiler, AByteCode);
+      if (child->EntityCount() == 2) child->Entity(1)->Compile(ACompiler, AByteCode);
       for (int l = 0; l < labels; ++l) patchNextState(*child, start);
       placeholder(ZS_BC_JUMP, FDelimAddrList);
     } else if (dynamic_cast<TZorbelScriptElseStatement*>(child) != nullptr) {
@@ -309,13 +326,15 @@ void TZorbelScriptRepeatLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler
   PatchAll(writer, DelimAddrList(), exit);
 }
 
-// JUMP with a zero target, patched by the loop: to its step or top, respectively its end.
+// POP for every case left on the way out, then JUMP with a zero target, patched by the loop: to
+// its step or top, respectively its end.
 void TZorbelScriptLoopContinue::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                               Rtl::TStream* AByteCode) {
   TZorbelScriptLoopStatement* loop = GetLoop();
   if (loop == nullptr) Fail(*this, "missing loop for \"continue\" statement");
   TZSCodeWriter writer = Writer(AByteCode, *this);
   MarkSource(ACompiler, writer, *this);
+  PopLeftSelectors(*this, loop, writer);
   loop->IncAddrList().push_back(writer.Jump(ZS_BC_JUMP, 0));
 }
 
@@ -325,6 +344,7 @@ void TZorbelScriptLoopBreak::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   if (loop == nullptr) Fail(*this, "missing loop for \"break\" statement");
   TZSCodeWriter writer = Writer(AByteCode, *this);
   MarkSource(ACompiler, writer, *this);
+  PopLeftSelectors(*this, loop, writer);
   loop->DelimAddrList().push_back(writer.Jump(ZS_BC_JUMP, 0));
 }
 
@@ -337,17 +357,19 @@ void TZorbelScriptHalt::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   writer.Op(ZS_BC_HALT);
 }
 
-// In a function or constructor Exit first pushes what the routine delivers, so that the caller
-// takes that, whatever else is on the frame.
+// POP for every case left; in a routine a JUMP to the end of its body, at unit level RETURN.
+// The jump runs the finally parts it leaves before the routine's end pushes what it delivers,
+// so the caller gets Result as those parts left it.
 void TZorbelScriptExit::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                       Rtl::TStream* AByteCode) {
   TZSCodeWriter writer = Writer(AByteCode, *this);
   MarkSource(ACompiler, writer, *this);
-  const TZorbelScriptMethod* method = EnclosingMethod(*this);
-  if (method != nullptr && ACompiler.CurrentFunc() != nullptr) {
-    PushDelivered(*this, *method, *ACompiler.CurrentFunc(), writer);
+  PopLeftSelectors(*this, nullptr, writer);
+  if (TZorbelScriptAddrList* exits = ACompiler.ExitJumps()) {
+    exits->push_back(writer.Jump(ZS_BC_JUMP, 0));
+  } else {
+    writer.Op(ZS_BC_RETURN);
   }
-  writer.Op(ZS_BC_RETURN);
 }
 
 }  // namespace Zorbel
