@@ -170,6 +170,34 @@ const TRefusalCase RefusalCases[] = {
      "\"Go\" takes 0 argument(s), 2 given"},
     {"AHostRoutineWithoutItsArgument", "program P; begin System.WriteLn; end.",
      "\"WriteLn\" takes 1 argument(s), 0 given"},
+    // What holds no value cannot be assigned to, nor stand alone as a statement.
+    {"AssignToTypedConstant", "program P; const Limit: Integer = 5; begin Limit := 7; end.",
+     "cannot assign to constant \"Limit\""},
+    {"AssignToEnumerationValue",
+     "program P; type TColor = (Red, Green); begin TColor.Green := 7; end.",
+     "cannot assign to constant \"Green\""},
+    {"AssignToLocalConstant",
+     "program P; procedure Go; const Local = 3; begin Local := 9; end; begin Go; end.",
+     "cannot assign to constant \"Local\""},
+    {"AssignToType", "program P; type TColor = (Red, Green); begin TColor := 1; end.",
+     "cannot assign to type \"TColor\""},
+    {"AssignToOtherRoutine",
+     "program P; function One: Integer; begin Result := 1; end; "
+     "function Two: Integer; begin One := 2; end; begin Two; end.",
+     "cannot assign to routine \"One\""},
+    {"AssignToProcedure", "program P; procedure Go; begin Go := 1; end; begin Go; end.",
+     "cannot assign to routine \"Go\""},
+    {"AssignToReadOnlyProperty",
+     "program P; type TA = class FB: Integer; property B: Integer read FB; end; "
+     "procedure Go; var a: TA; begin a := TA.Create; a.B := 5; end; begin Go; end.",
+     "failed to write-access property B"},
+    {"TypeAsStatement", "program P; type TColor = (Red, Green); begin TColor; end.",
+     "statement has no effect"},
+    {"VariableAsStatement", "program P; procedure Go; var x: Integer; begin x; end; begin Go; end.",
+     "statement has no effect"},
+    {"ComputationAsStatement",
+     "program P; procedure Go; var x: Integer; begin x + 1; end; begin Go; end.",
+     "statement has no effect"},
 };
 
 class Refusals : public testing::TestWithParam<TRefusalCase> {};

@@ -259,5 +259,19 @@ TEST(HostClass, CallsThatFitNoOverloadOrSeveralAreRefusedNamingTheRoutine) {
   for (const auto& c : cases) EXPECT_EQ(StatementError(c.Statement), c.Message) << c.Statement;
 }
 
+TEST(HostClass, WhatHoldsNoValueIsRefusedAsATargetOrAStatementWhenCompiling) {
+  const struct {
+    const char* Statement;
+    const char* Message;
+  } cases[] = {
+      {"t.Total := 5", "failed to write-access property Total"},
+      {"t.Step := 2", "cannot assign to routine \"Step\""},
+      {"TTally := nil", "cannot assign to type \"TTally\""},
+      {"t.Total", "statement has no effect"},
+      {"TTally", "statement has no effect"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatementError(c.Statement), c.Message) << c.Statement;
+}
+
 }  // namespace
 }  // namespace Zorbel::Testing

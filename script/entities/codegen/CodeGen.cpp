@@ -95,6 +95,31 @@ bool LeavesValue(TZorbelScriptEntity& AEntity, const TZorbelScriptCompilerBase& 
          dynamic_cast<TZorbelScriptSetConstructor*>(&AEntity) != nullptr;
 }
 
+// An expression used as a statement does something only when it calls, assigns, or steps a
+// variable; a name, a literal or a computation alone would be worked out and thrown away.
+bool HasEffect(const TZorbelScriptEntity& AStatement) {
+  if (const auto* reference = dynamic_cast<const TZorbelScriptReference*>(&AStatement)) {
+    return dynamic_cast<const TZorbelScriptMethod*>(reference->Source()) != nullptr;
+  }
+  if (const auto* operation = dynamic_cast<const TZorbelScriptOperation*>(&AStatement)) {
+    switch (operation->Op()) {
+      case opAssign:
+      case opInc:
+      case opDec:
+      case opInherited:
+        return true;
+      case opDot:
+      case opStatic:
+        return operation->EntityCount() > 0 &&
+               HasEffect(*operation->Entity(operation->EntityCount() - 1));
+      default:
+        return false;
+    }
+  }
+  return dynamic_cast<const TZorbelScriptValue*>(&AStatement) == nullptr &&
+         dynamic_cast<const TZorbelScriptSetConstructor*>(&AStatement) == nullptr;
+}
+
 }  // namespace
 
 bool StoresIntoSelf(const TZorbelScriptReference& AReference,
@@ -110,6 +135,7 @@ void CompileStatements(TZorbelScriptEntity& AEntity, TZorbelScriptCompilerBase& 
                        Rtl::TStream* AByteCode) {
   for (int i = 0; i < AEntity.EntityCount(); ++i) {
     TZorbelScriptEntity& statement = *AEntity.Entity(i);
+    if (!HasEffect(statement)) Fail(statement, "statement has no effect");
     statement.Compile(ACompiler, AByteCode);
     if (LeavesValue(statement, ACompiler)) Writer(AByteCode, statement).Op(ZS_BC_POP);
   }

@@ -2,6 +2,7 @@
 // constants, calling methods and taking their address, naming types.
 #include <vector>
 
+#include "rtl/Members.h"
 #include "script/entities/codegen/CodeGen.h"
 
 namespace Zorbel {
@@ -108,9 +109,39 @@ void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariab
   CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
 }
 
+// False for a property of a host type that has no writer.
+bool IsWritableNativeProperty(const TZorbelScriptVariable& AProperty) {
+  const Rtl::TTypeInfo* type = nullptr;
+  if (const auto* owner = dynamic_cast<const TZorbelScriptNativeClass*>(AProperty.Owner())) {
+    type = owner->TypeInfo();
+  } else if (const auto* record = dynamic_cast<const TZorbelScriptNativeStruct*>(AProperty.Owner())) {
+    type = record->TypeInfo();
+  }
+  const Rtl::TStructuredTypeInfo* described = type != nullptr ? type->AsStructured() : nullptr;
+  const Rtl::TPropertyInfo* property =
+      described != nullptr ? described->GetProperty(AProperty.Name()) : nullptr;
+  return property == nullptr || property->IsWritable();
+}
+
+// Stores into what cannot hold a value are refused when compiling, instead of leaving the value
+// on the stack (or, for a host property, failing when the store runs).
+void RefuseStore(const TZorbelScriptReference& AReference, const TZorbelScriptVariable& AVariable) {
+  const TZorbelScriptVariableFlags flags = AVariable.Flags();
+  if (dynamic_cast<TZorbelScriptEnum*>(AVariable.Owner()) != nullptr ||
+      flags.Contains(vfConstant)) {
+    FailFmt(AReference, "cannot assign to constant \"%s\"", AVariable.Name());
+  }
+  if (flags.Contains(vfProperty) && flags.Contains(vfNative) &&
+      !IsWritableNativeProperty(AVariable)) {
+    FailFmt(AReference, "failed to write-access property %s", AVariable.Name());
+  }
+}
+
 void WriteVariable(TZorbelScriptReference& AReference, TZorbelScriptVariable& AVariable,
                    TAccess AAccess, TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                    TZSCodeWriter& AWriter) {
+  const bool store = IsStore(AReference, AAccess);
+  if (store) RefuseStore(AReference, AVariable);
   TZorbelScriptEntity* owner = AVariable.Owner();
   if (dynamic_cast<TZorbelScriptEnum*>(owner) != nullptr) {
     int position = 0;
@@ -124,7 +155,6 @@ void WriteVariable(TZorbelScriptReference& AReference, TZorbelScriptVariable& AV
   }
   const TZSVar& record = *AVariable.Compiled();
   const TZorbelScriptVariableFlags flags = AVariable.Flags();
-  const bool store = IsStore(AReference, AAccess);
   const bool member = flags.Contains(vfField) || flags.Contains(vfProperty);
   if (member && !HasReceiver(AReference)) {
     PushImplicitSelf(AReference, AVariable.Name(), ACompiler, AWriter);
@@ -282,6 +312,19 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
   }
 }
 
+// Inside a function an assignment to the function's own name sets its result, as Pascal code
+// has always done; any other routine cannot be assigned to.
+void WriteResultStore(const TZorbelScriptReference& AReference, const TZorbelScriptMethod& AMethod,
+                      TZSCodeWriter& AWriter) {
+  const PZSFunc function = AMethod.Compiled();
+  const PZSVar result = &AMethod == EnclosingMethod(AReference) && AMethod.HasResult() &&
+                                function != nullptr
+                            ? function->GetLocal("result")
+                            : nullptr;
+  if (result == nullptr) FailFmt(AReference, "cannot assign to routine \"%s\"", AMethod.Name());
+  AWriter.Index(ZS_BC_SET_STACKVALUE, result->Index);
+}
+
 void WriteType(TZorbelScriptReference& AReference, TZorbelScriptType& AType,
                const TZorbelScriptCompilerBase& ACompiler, TZSCodeWriter& AWriter) {
   const bool isInterface = dynamic_cast<TZorbelScriptInterface*>(&AType) != nullptr;
@@ -324,9 +367,17 @@ void CodeGen::CompileReference(TZorbelScriptReference& AReference, TAccess AAcce
     MarkSource(ACompiler, writer, AReference);
     WriteVariable(AReference, *variable, AAccess, ACompiler, AByteCode, writer);
   } else if (auto* method = dynamic_cast<TZorbelScriptMethod*>(source)) {
-    WriteMethod(AReference, *method, ACompiler, AByteCode, writer);
+    if (IsStore(AReference, AAccess)) {
+      MarkSource(ACompiler, writer, AReference);
+      WriteResultStore(AReference, *method, writer);
+    } else {
+      WriteMethod(AReference, *method, ACompiler, AByteCode, writer);
+    }
   } else if (auto* type = dynamic_cast<TZorbelScriptType*>(
                  Resolved(dynamic_cast<TZorbelScriptType*>(source)))) {
+    if (IsStore(AReference, AAccess)) {
+      FailFmt(AReference, "cannot assign to type \"%s\"", type->Name());
+    }
     MarkSource(ACompiler, writer, AReference);
     WriteType(AReference, *type, ACompiler, writer);
   } else if (dynamic_cast<TZorbelScriptValuable*>(source) != nullptr) {
