@@ -70,6 +70,37 @@ TEST(NativeEvents, CopyingClearingAndUnassignedEvents) {
   }
 }
 
+// Inside a method, @Changed names the method of the object the method runs for.
+TEST(NativeEvents, AMethodHooksItsOwnMethodWithoutNamingSelf) {
+  TScriptHost host;
+  EXPECT_EQ(host.Run(TScriptHost::MainProgram("type\n"
+                                              "  TWatcher = class\n"
+                                              "    FName: String;\n"
+                                              "    procedure Changed(Sender: TObject);\n"
+                                              "    procedure Watch(AGadget: TGadget);\n"
+                                              "  end;\n"
+                                              "procedure TWatcher.Changed(Sender: TObject);\n"
+                                              "begin\n"
+                                              "  System.WriteLn(FName);\n"
+                                              "end;\n"
+                                              "procedure TWatcher.Watch(AGadget: TGadget);\n"
+                                              "begin\n"
+                                              "  AGadget.OnChange := @Changed;\n"
+                                              "end;\n",
+                                              "g: TGadget; a, b: TWatcher;",
+                                              "  a := TWatcher.Create;\n"
+                                              "  a.FName := 'a';\n"
+                                              "  b := TWatcher.Create;\n"
+                                              "  b.FName := 'b';\n"
+                                              "  g := TGadget.Create;\n"
+                                              "  b.Watch(g);\n"
+                                              "  g.Change;\n"
+                                              "  a.Watch(g);\n"
+                                              "  g.Change;\n"
+                                              "  g.Free;")),
+            "b\na\n");
+}
+
 TEST(NativeEvents, OnlyMethodsOfScriptObjectsCanBeHooked) {
   TScriptHost host;
   EXPECT_EQ(host.Error(TScriptHost::MainProgram("", "", "  TGadget.Shared.OnChange := 5;")),

@@ -263,7 +263,12 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
             "failed to write bytecode - referenced method \"%s\" entity not compiled yet",
             AMethod.Name());
   }
-  const bool implicitSelf = call && !hasReceiver && AMethod.Compiled()->GetThis() != nullptr;
+  // So does the address of one of its own methods (@Changed): the method pointer binds Self.
+  const bool implicitSelf =
+      (call || address) && !hasReceiver && AMethod.Compiled()->GetThis() != nullptr;
+  if (address && !hasReceiver && !implicitSelf) {
+    FailFmt(AReference, "taking the address of \"%s\" needs an object", AMethod.Name());
+  }
   // The receiver fills the first parameter (self, or the ignored leading pointer of a host's
   // static routine), except for the host's methods that take it apart from the parameters.
   // A type named only to reach a helper routine that has no place for it (TArray.Create(3)) is
@@ -275,9 +280,9 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
   // Overloads are compiled with the method their name finds.
   TZorbelScriptMethod& method = call ? ChooseOverload(AReference, AMethod, pushed) : AMethod;
   const PZSFunc function = method.Compiled();
+  if (implicitSelf) PushImplicitSelf(AReference, method.Name(), ACompiler, AWriter);
   if (call) {
     if (dropType) AWriter.Op(ZS_BC_POP);
-    if (implicitSelf) PushImplicitSelf(AReference, method.Name(), ACompiler, AWriter);
     WriteArguments(AReference, method, pushed, ACompiler, AByteCode, AWriter);
   }
   MarkSource(ACompiler, AWriter, AReference);
