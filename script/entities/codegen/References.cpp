@@ -80,8 +80,13 @@ void WriteField(const TZorbelScriptEntity& AEntity, const TZSVar& ARecord, bool 
   AWriter.UnitTypeMember(AStore ? ZS_BC_SET_FIELD : ZS_BC_GET_FIELD, unit, owner, ARecord.Index);
 }
 
-// A script property of the object on the stack, through its accessor: a field directly, a
-// method by a call (the value stored goes after the object: FLIP).
+void WriteMember(TZorbelScriptReference& AReference, TZorbelScriptVariable& AMember, bool AStore,
+                 TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
+                 TZSCodeWriter& AWriter);
+
+// A script property of the object on the stack, through its accessor: a field or another
+// property as a member of the same object, a method by a call (the value stored goes after the
+// object: FLIP).
 void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariable& AProperty,
                          bool AStore, TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
                          TZSCodeWriter& AWriter) {
@@ -92,11 +97,10 @@ void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariab
             AStore ? "failed to write-access property %s" : "failed to read-access property %s",
             AProperty.Name());
   }
-  if (auto* field = dynamic_cast<TZorbelScriptVariable*>(accessor->Source())) {
-    if (!field->CompiledInPass(ACompiler) || field->Compiled() == nullptr) {
-      Fail(AReference, "failed write bytecode - referenced variable entity not compiled yet");
-    }
-    WriteField(AReference, *field->Compiled(), AStore, AWriter);
+  if (auto* member = dynamic_cast<TZorbelScriptVariable*>(accessor->Source())) {
+    // An accessor names a member declared before its property, so this ends at a field or a
+    // method.
+    WriteMember(AReference, *member, AStore, ACompiler, AByteCode, AWriter);
     return;
   }
   const auto* method = dynamic_cast<const TZorbelScriptMethod*>(accessor->Source());
@@ -107,6 +111,26 @@ void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariab
   }
   if (AStore && method != nullptr) AWriter.Op(ZS_BC_FLIP);
   CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
+}
+
+// A field or property of the object on the stack (below the value when it is stored).
+void WriteMember(TZorbelScriptReference& AReference, TZorbelScriptVariable& AMember, bool AStore,
+                 TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode,
+                 TZSCodeWriter& AWriter) {
+  if (!AMember.CompiledInPass(ACompiler) || AMember.Compiled() == nullptr) {
+    Fail(AReference, "failed write bytecode - referenced variable entity not compiled yet");
+  }
+  const TZSVar& record = *AMember.Compiled();
+  const TZorbelScriptVariableFlags flags = AMember.Flags();
+  if (flags.Contains(vfField)) {
+    WriteField(AReference, record, AStore, AWriter);
+  } else if (flags.Contains(vfNative)) {
+    const auto [unit, type] = OwnerIndexes(AReference, record);
+    AWriter.UnitTypeMember(AStore ? ZS_BC_SET_NATIVE_PROPERTY : ZS_BC_GET_NATIVE_PROPERTY, unit,
+                           type, record.Index);
+  } else {
+    WriteScriptProperty(AReference, AMember, AStore, ACompiler, AByteCode, AWriter);
+  }
 }
 
 // False for a property of a host type that has no writer.
@@ -155,18 +179,9 @@ void WriteVariable(TZorbelScriptReference& AReference, TZorbelScriptVariable& AV
   }
   const TZSVar& record = *AVariable.Compiled();
   const TZorbelScriptVariableFlags flags = AVariable.Flags();
-  const bool member = flags.Contains(vfField) || flags.Contains(vfProperty);
-  if (member && !HasReceiver(AReference)) {
-    PushImplicitSelf(AReference, AVariable.Name(), ACompiler, AWriter);
-  }
-  if (flags.Contains(vfField)) {
-    WriteField(AReference, record, store, AWriter);
-  } else if (flags.Contains(vfProperty) && flags.Contains(vfNative)) {
-    const auto [unit, type] = OwnerIndexes(AReference, record);
-    AWriter.UnitTypeMember(store ? ZS_BC_SET_NATIVE_PROPERTY : ZS_BC_GET_NATIVE_PROPERTY, unit,
-                           type, record.Index);
-  } else if (flags.Contains(vfProperty)) {
-    WriteScriptProperty(AReference, AVariable, store, ACompiler, AByteCode, AWriter);
+  if (flags.Contains(vfField) || flags.Contains(vfProperty)) {
+    if (!HasReceiver(AReference)) PushImplicitSelf(AReference, AVariable.Name(), ACompiler, AWriter);
+    WriteMember(AReference, AVariable, store, ACompiler, AByteCode, AWriter);
   } else if (flags.Contains(vfConstant) && record.Owner != nullptr &&
              record.Owner->Kind() != zsFunc) {
     // A constant of a routine lives in its frame like a local; others are read from the record.
