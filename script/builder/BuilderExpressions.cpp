@@ -305,6 +305,8 @@ void TParserDelphi::SetConstructor() {
 void TParserDelphi::SetElement() {
   TZorbelScriptEntity* constructor = &Top();
   TqpSimplePasPar::SetElement();
+  // A range has made itself an element of the constructor already.
+  if (PeekAtStack() == constructor) return;
   TZorbelScriptEntity* element = Pop();
   CheckStackTop(constructor);
   if (element->Parent() == nullptr) Attach(*constructor, element);

@@ -9,9 +9,11 @@ namespace Zorbel {
 
 namespace {
 
-// The identity by which stack errors name an entity.
+// The identity by which stack errors name an entity: the place it was created, line and column
+// in one number, so that the same input gives the same message every time.
 int32_t HashCode(const TZorbelScriptEntity* AEntity) {
-  return static_cast<int32_t>(reinterpret_cast<uintptr_t>(AEntity));
+  const TTokenPoint place = AEntity->CodePos();
+  return place.Y * 65536 + place.X;
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ void TParserDelphi::ProceduralDirective() {
   if (word == "virtual" || word == "dynamic") FDelphiSettings.Directives.Include(mdVirtual);
   if (word == "overload") FDelphiSettings.Directives.Include(mdOverload);
   if (word == "override") FDelphiSettings.Directives.Include(mdOverride);
+  // An abstract method has its bodies in the classes that override it.
+  if (auto* method = dynamic_cast<TZorbelScriptMethod*>(PeekAtStack());
+      method != nullptr && word == "abstract") {
+    method->SetImplemented();
+  }
   TqpSimplePasPar::ProceduralDirective();
 }
 

@@ -44,6 +44,7 @@ void TParserDelphi::CompoundStatement() {
     // A program's or unit's main block: its statements are the unit's initialization.
     target = &top;
   } else if (auto* method = dynamic_cast<TZorbelScriptMethod*>(&top)) {
+    method->SetImplemented();
     target = method->Code();
   } else {
     Fail("invalid syntax in compound statement - invalid parent entity - method expected");
@@ -101,14 +102,23 @@ void TParserDelphi::CaseLabel() {
   UnwindStackTo(labels, true, true);
 }
 
-void TParserDelphi::CaseLabelUpper() {
+template <typename Rule>
+void TParserDelphi::RangeUpper(Rule ARule) {
   TZorbelScriptEntity* lower = Pop();
   auto range = NewOwned<TZorbelScriptCaseRange>();
   Attach(*range, lower);
   TZorbelScriptCaseRange* added = Top().AddEntity(std::move(range));
   FEntityStack->Push(added, true);
-  Around(
-      added, [this] { TqpSimplePasPar::CaseLabelUpper(); }, true);
+  Around(added, ARule, true);
+}
+
+void TParserDelphi::CaseLabelUpper() {
+  RangeUpper([this] { TqpSimplePasPar::CaseLabelUpper(); });
+}
+
+// The upper bound is read in the scope of the set, not of the lower bound (TDay.Mon..TDay.Fri).
+void TParserDelphi::SetElementUpper() {
+  RangeUpper([this] { TqpSimplePasPar::SetElementUpper(); });
 }
 
 void TParserDelphi::CaseElseStatement() {

@@ -212,6 +212,7 @@ class TParserDelphi : public TqpSimplePasPar {
   void ListSeparator() override;
   void SetConstructor() override;
   void SetElement() override;
+  void SetElementUpper() override;
   void InheritedVariableReference() override;
   void VariableReference() override;
   void Identifier() override;
@@ -290,6 +291,10 @@ class TParserDelphi : public TqpSimplePasPar {
   void BinaryOperator(Rule ARule);
   template <typename Rule>
   void ForBound(TZorbelScriptLoopDirection ADirection, Rule ARule);
+  // The lower bound on top becomes the first part of a range entity, whose upper bound ARule
+  // reads: a case label range or a range element of a set.
+  template <typename Rule>
+  void RangeUpper(Rule ARule);
 
   // The routine declaration states: implementations, and headings without body.
   bool InImplementation() const;

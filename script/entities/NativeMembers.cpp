@@ -23,6 +23,20 @@ void ApplyTypeByName(TZorbelScriptEntity& AOwner, TZorbelScriptEntity& AMember,
   AApply(std::move(reference));
 }
 
+// The script type a host type is seen as: an event is a method value, and a character a
+// one-character text (scripts have no character type).
+std::string_view ScriptTypeName(const Rtl::TTypeInfo& AType) {
+  switch (AType.Kind()) {
+    case Rtl::tkMethod:
+      return "TMethod";
+    case Rtl::tkChar:
+    case Rtl::tkWChar:
+      return "String";
+    default:
+      return AType.Name();
+  }
+}
+
 }  // namespace
 
 TZorbelScriptValuable* TNativeMembers::Declare(const Rtl::TStructuredTypeInfo& AType,
@@ -102,7 +116,7 @@ TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMeth
     if (AMethod.IsConstructor()) {
       ApplyTypeByName(FOwner, *method->ResultValue(), FOwner.Name(), FOwner.Name(), setReturnType);
     } else if (const Rtl::TTypeInfo* returned = AMethod.ReturnType()) {
-      ApplyTypeByName(FOwner, *method->ResultValue(), returned->Name(), returned->Name(),
+      ApplyTypeByName(FOwner, *method->ResultValue(), ScriptTypeName(*returned), returned->Name(),
                       setReturnType);
     }
   }
@@ -113,7 +127,9 @@ TZorbelScriptMethod* TNativeMembers::DeclareMethod(const Rtl::TMethodInfo& AMeth
     TZorbelScriptVariable& added = *method->Params()->AddValueEntity(std::move(variable));
     const std::string_view typeName =
         param.ParamType != nullptr ? param.ParamType->Name() : std::string_view();
-    ApplyTypeByName(FOwner, added, typeName, typeName,
+    ApplyTypeByName(FOwner, added,
+                    param.ParamType != nullptr ? ScriptTypeName(*param.ParamType) : typeName,
+                    typeName,
                     [&](auto AType) { added.SetType(std::move(AType)); });
   }
   TZorbelScriptMethod* declared = FOwner.AddValueEntity(std::move(method));
@@ -147,9 +163,7 @@ TZorbelScriptVariable* TNativeMembers::DeclareVariable(std::string_view AName,
   variable->SetName(std::string(AName));
   variable->SetFlags(AFlags);
   TZorbelScriptVariable& declared = *FOwner.AddValueEntity(std::move(variable));
-  // An event is a method value to scripts.
-  const bool isEvent = AType.Kind() == Rtl::tkMethod;
-  ApplyTypeByName(FOwner, declared, isEvent ? "TMethod" : AType.Name(), AType.Name(),
+  ApplyTypeByName(FOwner, declared, ScriptTypeName(AType), AType.Name(),
                   [&](auto AResolved) { declared.SetType(std::move(AResolved)); });
   FOwner.AddMember(&declared);
   return &declared;

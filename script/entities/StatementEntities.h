@@ -184,7 +184,7 @@ class TZorbelScriptCaseLabelList : public TZorbelScriptCompoundEntity {
   using TZorbelScriptCompoundEntity::TZorbelScriptCompoundEntity;
 };
 
-// A label range lower..upper of a case branch.
+// A range lower..upper: a label of a case branch, or an element of a set constructor.
 class TZorbelScriptCaseRange : public TZorbelScriptEntity {
  public:
   using TZorbelScriptEntity::TZorbelScriptEntity;

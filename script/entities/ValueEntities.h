@@ -130,6 +130,10 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   TZorbelScriptVariable* ResultValue() const { return FResultValue; }
   PZSFunc Compiled() const { return FCompiled; }
   void SetCompiled(PZSFunc ARecord) { FCompiled = ARecord; }
+  // Set by the builder when the method's body is read, or when none is owed (an abstract
+  // method); a script routine without either cannot be compiled.
+  bool Implemented() const { return FImplemented; }
+  void SetImplemented() { FImplemented = true; }
 
   // The other methods a call of this method's name may mean (a host's overloads); they are not
   // members of the owner, the method its name finds holds them and compiles them with itself.
@@ -180,6 +184,7 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   std::unique_ptr<TZorbelScriptListEntity> FLocals;
   std::unique_ptr<TZorbelScriptCompoundEntity> FCode;
   PZSFunc FCompiled = nullptr;
+  bool FImplemented = false;
   std::vector<TZorbelScriptMethod*> FOverloads;
   std::vector<Rtl::TValue> FDefaultArguments;
   // The record of a method that belongs to no unit or type record.

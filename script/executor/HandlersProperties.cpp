@@ -113,7 +113,7 @@ uint32_t DoGetNativeProperty(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   TZSVar& symbol = PropertyOf(ARun, AInstr, messages, nullptr);
   const TZorbelScriptStackValue instance = ARun.Pop();
   const TPropertyTarget target = TargetOf(ARun, AInstr, instance, symbol.GetNameStr());
-  ARun.Push(&symbol, target.Property->GetValue(target.Instance));
+  ARun.Push(&symbol, ScriptValueOf(target.Property->GetValue(target.Instance)));
   return AInstr.Next;
 }
 

@@ -86,10 +86,17 @@ TValue Call(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue> A
   }
   // A procedure gives nothing back, whatever the call returned.
   const bool hasResult = ANative.Return != nullptr || ANative.IsConstructor;
-  return hasResult ? result : TValue();
+  return hasResult ? ScriptValueOf(std::move(result)) : TValue();
 }
 
 }  // namespace
+
+TValue ScriptValueOf(TValue AValue) {
+  if (AValue.Kind() == Rtl::tkChar || AValue.Kind() == Rtl::tkWChar) {
+    return TValue::From(AValue.AsString());
+  }
+  return AValue;
+}
 
 TZSFuncNative NativeCallOf(const Rtl::TMethodInfo& AMethod, TZSFuncNativeKind AKind) {
   TZSFuncNative native;

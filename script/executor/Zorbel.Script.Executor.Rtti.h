@@ -38,6 +38,10 @@ Rtl::TValue InvokeInterfaceMethod(const TZSFuncNative& ANative, Rtl::TValue& ARe
 Rtl::TValue PrepareArgument(const TZSNativeParam& AParam, const Rtl::TValue& AValue,
                             Rtl::TCallConv ACallConv);
 
+// A native result or property value as scripts see it: a character is a one-character text
+// (scripts have no character type); any other value stays as it is.
+Rtl::TValue ScriptValueOf(Rtl::TValue AValue);
+
 // EInvocationError "insufficient rtti - native method address invalid" without a method.
 void CheckCodeAddress(const Rtl::TMethodInfo* AAddress);
 

@@ -209,10 +209,12 @@ void TqpSimplePasPar::SetConstructor() {
 
 void TqpSimplePasPar::SetElement() {
   Expression();
-  if (At(ptDotDot)) {
-    NextToken();
-    Expression();
-  }
+  if (At(ptDotDot)) SetElementUpper();
+}
+
+void TqpSimplePasPar::SetElementUpper() {
+  Expected(ptDotDot);
+  Expression();
 }
 
 void TqpSimplePasPar::Number() {

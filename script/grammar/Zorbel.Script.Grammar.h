@@ -401,6 +401,8 @@ class TqpSimplePasPar : public Rtl::TObject {
   virtual void RoundOpen();
   virtual void SetConstructor();
   virtual void SetElement();
+  // ".." and the upper bound of a range element.
+  virtual void SetElementUpper();
   virtual void SetType();
   virtual void SimpleExpression();
   virtual void SimpleStatement();

@@ -72,6 +72,7 @@ TEST_F(ExpressionBuilderTest, BuildsOperationsWithOperandsInSourceOrder) {
       {"ok := a < b", "ASGN(@ok,LT(@a,@b))"},
       {"ok := (a <= b) and (x <> 0)", "ASGN(@ok,AND(LEQ(@a,@b),NEQ(@x,0)))"},
       {"ok := a in [1, 2]", "ASGN(@ok,IN(@a,SetConstructor(1,2)))"},
+      {"ok := a in [1..2, 5]", "ASGN(@ok,IN(@a,SetConstructor(CaseRange(1,2),5)))"},
       {"s := 'Sum: ' + s", "ASGN(@s,ADD('Sum: ',@s))"},
       {"s := 'a' + 'b'", "ASGN(@s,ADD('a','b'))"},
       {"x := -a", "ASGN(@x,NOT(@a))"},
@@ -163,7 +164,6 @@ TEST_F(ExpressionBuilderTest, RefusesWhatTheEngineDoesNotSupport) {
       {"for var i := 1 to 2 do x := i",
        "invalid variable declaration - variable list as parent entity expected"},
       {"for x in items do a := x", "invalid parser situation"},
-      {"ok := a in [1..2]", "invalid parser situation"},
       // Outside a method of a class there is no ancestor to call.
       {"x := inherited Twice(a)", "failed to find class"},
   };
@@ -171,6 +171,12 @@ TEST_F(ExpressionBuilderTest, RefusesWhatTheEngineDoesNotSupport) {
     SCOPED_TRACE(c.Statement);
     EXPECT_NE(ErrorOf(c.Statement).find(c.Message), std::string::npos) << ErrorOf(c.Statement);
   }
+}
+
+TEST_F(ExpressionBuilderTest, TheSameInputFailsWithTheSameMessage) {
+  const std::string first = ErrorOf("for x in items do a := x");
+  EXPECT_NE(first.find("invalid parser situation: "), std::string::npos) << first;
+  EXPECT_EQ(ErrorOf("for x in items do a := x"), first);
 }
 
 TEST_F(ExpressionBuilderTest, ErrorsQuoteTheSourcePosition) {

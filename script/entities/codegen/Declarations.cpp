@@ -351,6 +351,12 @@ void TZorbelScriptMethod::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
     if (FBodyState == ACompiler.State()) return;
     FBodyState = ACompiler.State();
     if (FCompiled == nullptr) Fail(*this, "error while compiling method - invalid structure");
+    if (!FImplemented && !FFlags.Contains(mfNative) &&
+        dynamic_cast<const TZorbelScriptInterface*>(Owner()) == nullptr) {
+      const auto* type = dynamic_cast<const TZorbelScriptCallable*>(Owner());
+      FailFmt(*this, "unsatisfied forward declaration: %s",
+              type != nullptr ? type->Name() + "." + Name() : Name());
+    }
     const auto function = ACompiler.Enter(&TContext::CurrentFunc, FCompiled);
     Protocol(ACompiler, *this, "compiling method source code");
     FCode->Compile(ACompiler, AByteCode);
