@@ -14,11 +14,17 @@ namespace Zorbel::Cli {
 namespace {
 
 CommandAction SetupExec(CLI::App& command) {
-  auto file = std::make_shared<std::string>();
-  command.add_option("IMAGE", *file, "Bytecode image file (made by zorbel compile)")->required();
-  return [file] {
+  struct TOptions {
+    std::string File;
+    bool CheckStack = false;
+  };
+  auto options = std::make_shared<TOptions>();
+  command.add_option("IMAGE", options->File, "Bytecode image file (made by zorbel compile)")
+      ->required();
+  AddCheckStackFlag(command, options->CheckStack);
+  return [options] {
     Rtl::TMemoryStream image;
-    image.LoadFromFile(*file);
+    image.LoadFromFile(options->File);
     // Addresses in an image belong to the process that compiled it: here they point nowhere.
     image.SetPosition(0);
     if (const auto address = FindProcessAddress(*TZSProgram::Read(image))) {
@@ -28,10 +34,11 @@ CommandAction SetupExec(CLI::App& command) {
     BindLibraries();
     const TConsoleIOScope console;
     TZorbelScriptExecutor executor;
+    executor.SetCheckStackBalance(options->CheckStack);
     try {
       executor.Run(image);
     } catch (const EZorbelScriptExecutionError& error) {
-      RaiseLocated(nullptr, *file, error, false);
+      RaiseLocated(nullptr, options->File, error, false);
     }
     return ExitSuccess;
   };

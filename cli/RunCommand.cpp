@@ -14,15 +14,18 @@ CommandAction SetupRun(CLI::App& command) {
   struct TOptions {
     TLoadOptions Load;
     bool Trace = false;
+    bool CheckStack = false;
   };
   auto options = std::make_shared<TOptions>();
   options->Load.AddTo(command);
   command.add_flag("--trace", options->Trace,
                    "After a run-time error, list the script routines that led to it");
+  AddCheckStackFlag(command, options->CheckStack);
   return [options] {
     const auto script = LoadScript(options->Load);
     TZorbelScriptEngine& engine = script->Engine;
     engine.SetOutputFileName({});  // running leaves no image behind
+    engine.SetCheckStackBalance(options->CheckStack);
     try {
       engine.Compile();
     } catch (const EZorbelScriptCompilerException& error) {

@@ -32,6 +32,11 @@ void TLoadOptions::AddTo(CLI::App& ACommand) {
   ACommand.add_option("FILE", FileName, "Pascal source file")->required();
 }
 
+void AddCheckStackFlag(CLI::App& ACommand, bool& ACheckStack) {
+  ACommand.add_flag("--check-stack", ACheckStack,
+                    "Fail when a routine or unit section leaves slots on the value stack");
+}
+
 std::unique_ptr<TLoadedScript> LoadScript(const TLoadOptions& AOptions) {
   auto loaded = std::make_unique<TLoadedScript>();
   TZorbelScriptEngine& engine = loaded->Engine;

@@ -32,6 +32,10 @@ struct TLoadedScript {
 // registry, so that images that use them find them.
 void BindLibraries();
 
+// Declares --check-stack, which makes a run fail when a script routine or unit section leaves
+// slots on the value stack (see TZorbelScriptExecutor::CheckStackBalance).
+void AddCheckStackFlag(CLI::App& ACommand, bool& ACheckStack);
+
 // Reads the file and every unit it uses. An error is raised again as
 // "FILE:LINE:COL: MESSAGE" for the source it happened in ("FILE: MESSAGE" when no source was
 // being read), the message unchanged.

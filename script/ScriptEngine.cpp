@@ -164,6 +164,7 @@ void TZorbelScriptEngine::Execute(bool AKeepAlive, std::stop_token AStop) {
                                        : "Execute needs a compiled script: call Compile first");
   }
   std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*FCompiler, std::move(AStop));
+  executor->SetCheckStackBalance(FCheckStackBalance);
   if (!AKeepAlive) {
     executor->Run(FCompiler->ByteCode(), false);
     return;

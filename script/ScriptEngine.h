@@ -80,6 +80,10 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   // Where Compile saves the image, "app.dcu" by default; empty saves nothing.
   const std::string& OutputFileName() const { return FOutputFileName; }
   void SetOutputFileName(std::string AValue) { FOutputFileName = std::move(AValue); }
+  // Whether the executors of Execute and of the script items check the value stack's balance
+  // (see TZorbelScriptExecutor::CheckStackBalance); off by default.
+  bool CheckStackBalance() const { return FCheckStackBalance; }
+  void SetCheckStackBalance(bool AValue) { FCheckStackBalance = AValue; }
 
   // ---- The pipeline ----
 
@@ -129,6 +133,7 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   std::vector<TZorbelScriptKeptRun> FExecutors;
   TZorbelScriptLibraryBinder* FLibraryBinder = nullptr;
   std::string FOutputFileName = TZorbelScriptCompiler::DefaultOutputFileName;
+  bool FCheckStackBalance = false;
 };
 
 }  // namespace Zorbel

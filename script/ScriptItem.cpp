@@ -43,6 +43,7 @@ void TZorbelScript::Execute() {
   std::shared_ptr<TZorbelScriptCompiler> compiler = NewCompiler(*parser, engine.OutputFileName());
   compiler->Execute();
   std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*compiler);
+  executor->SetCheckStackBalance(engine.CheckStackBalance());
   if (!FKeepAlive) {
     executor->Run(compiler->ByteCode(), false);
     return;

@@ -98,7 +98,13 @@ void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc
       Stack.Push(local.get(), local->Value ? local->Value->Data : Rtl::TValue());
     }
     RunBlock(callee, *code);
-    if (!FHalted && (AFunc->Flags.Contains(mfConstruct) || AFunc->HasResult())) {
+    const bool delivers = AFunc->Flags.Contains(mfConstruct) || AFunc->HasResult();
+    // The body leaves its locals and, when it delivers one, the result on top of them.
+    const std::size_t balanced = callee.StackOffset + AFunc->Locals.size() + (delivers ? 1 : 0);
+    if (FCheckStackBalance && !FHalted && Stack.Size() != balanced) [[unlikely]] {
+      StackNotBalanced(balanced, "call of " + AFunc->GetNameStr());
+    }
+    if (!FHalted && delivers) {
       if (Stack.Size() <= static_cast<std::size_t>(callee.StackOffset)) {
         TZSValueStack::InvalidAddress(callee.StackOffset, Stack.Size());
       }

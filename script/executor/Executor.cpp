@@ -161,10 +161,23 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   if (!AKeepAlive) release();
 }
 
-void TZorbelScriptExecutor::RunSection(TZSUnit& AUnit, TZSCode& ABlock) {
+void TZorbelScriptExecutor::RunSection(TZSUnit& AUnit, TZSCode& ABlock, const char* AWhat) {
   FContext._Unit = &AUnit;
   FContext._Block = &ABlock;
+  const std::size_t before = Stack.Size();
   RunBlock(FContext, ABlock);
+  if (FCheckStackBalance && !FHalted && Stack.Size() != before) {
+    StackNotBalanced(before, std::string(AWhat) + " of " + AUnit.GetNameStr());
+  }
+}
+
+void TZorbelScriptExecutor::StackNotBalanced(std::size_t AExpected,
+                                             const std::string& AWhere) const {
+  const std::size_t size = Stack.Size();
+  throw EZorbelScriptRuntimeError(
+      fmt::format("value stack not balanced: {} slot(s) {} after the {}",
+                  size > AExpected ? size - AExpected : AExpected - size,
+                  size > AExpected ? "left" : "missing", AWhere));
 }
 
 void TZorbelScriptExecutor::RunUnits() {
@@ -173,14 +186,16 @@ void TZorbelScriptExecutor::RunUnits() {
   // after a halt.
   const auto& units = FPrg->Units;
   for (std::size_t i = 1; i < units.size() && !FHalted; ++i) {
-    if (units[i]->Init && !units[i]->Init->Bytes().empty()) RunSection(*units[i], *units[i]->Init);
+    if (units[i]->Init && !units[i]->Init->Bytes().empty()) {
+      RunSection(*units[i], *units[i]->Init, "initialization");
+    }
   }
-  if (!FHalted) RunSection(*FUnit, *FUnit->Init);
+  if (!FHalted) RunSection(*FUnit, *FUnit->Init, "main block");
   const bool halted = FHalted;
   for (std::size_t i = units.size(); i-- > 0;) {
     if (!units[i]->Finalize || units[i]->Finalize->Bytes().empty()) continue;
     FHalted = false;
-    RunSection(*units[i], *units[i]->Finalize);
+    RunSection(*units[i], *units[i]->Finalize, "finalization");
   }
   FHalted = FHalted || halted;
 }

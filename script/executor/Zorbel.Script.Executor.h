@@ -140,6 +140,15 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // the run as Terminate does. 0, the default, sets no limit. For scripts a host does not trust.
   uint64_t MaxJumps() const { return FMaxJumps; }
   void SetMaxJumps(uint64_t AValue) { FMaxJumps = AValue; }
+  // Whether runs check that every unit section (initialization, main block, finalization) that
+  // runs to its end gives the value stack back at the size it found it, and that every script
+  // routine ends with its locals alone on its frame (and its result above them); a slot left
+  // behind, or one taken from below, fails the run with "value stack not balanced: N slot(s)
+  // left after the call of NAME" (or "missing", "after the main block of NAME", ...). A block
+  // a halt ends may leave what it was working on. Off by default: for tests and hosts that
+  // look for code that leaks slots.
+  bool CheckStackBalance() const { return FCheckStackBalance; }
+  void SetCheckStackBalance(bool AValue) { FCheckStackBalance = AValue; }
 
   // The depth of nested script calls; IncCallStack fails when the new depth reaches the limit.
   // Only the thread holding the stack lock changes the depth, so a plain read and write serve;
@@ -222,7 +231,9 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   void ReleaseObjects();
   // Runs the initialization sections of the units, the main block and the finalization sections.
   void RunUnits();
-  void RunSection(TZSUnit& AUnit, TZSCode& ABlock);
+  void RunSection(TZSUnit& AUnit, TZSCode& ABlock, const char* AWhat);
+  // The balance error for a stack that should hold AExpected slots after the block AWhere.
+  [[noreturn]] void StackNotBalanced(std::size_t AExpected, const std::string& AWhere) const;
   // The block prepared for running, made on first use and kept with the block.
   const TZSPreparedCode& Prepare(TZSCode& ABlock);
   void RunPrepared(TZorbelScriptContext& AContext, const TZSPreparedCode& ACode);
@@ -241,6 +252,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   uint32_t FMaxHeapSize = DefaultMaxHeapSize;
   uint32_t FHeapSize = 0;
   uint64_t FMaxJumps = 0;
+  bool FCheckStackBalance = false;
   // Jumps left in the current run; when it reaches 0 the run is asked to terminate.
   int64_t FJumpsLeft = 0;
   TZSValueStack Stack;

@@ -1,5 +1,6 @@
 // The executor core: runs of images and their refusals, unsupported opcodes, halt and return
-// across blocks, keep-alive and Call, the call-depth limit, the stack address check, the dumps.
+// across blocks, keep-alive and Call, the call-depth limit, the stack address check, the stack
+// balance check, the dumps.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -137,6 +138,84 @@ TEST_F(ExecutorCore, CallAfterAHaltedRunRunsNothing) {
   Run(*program, true);
   Executor.Call(static_cast<TZSFunc*>(Executor.ProgramUnit()->Symbols[0].get()), {});
   EXPECT_EQ(StackCount(), 0);
+}
+
+// With CheckStackBalance, a unit section that runs to its end must give the value stack back at
+// the size it found it; a halted section may leave what it was working on.
+TEST_F(ExecutorCore, StackBalanceCheckFailsTheSectionThatLeavesSlots) {
+  struct TSections {
+    std::vector<uint8_t> Main, Finalize, UsedInit;
+  };
+  const std::vector<uint8_t> pushOne = TAssembler().PushInt32(1).Bytes();
+  const std::vector<uint8_t> balanced = TAssembler().PushInt32(1).Op(ZS_BC_POP).Bytes();
+  const struct {
+    const char* Name;
+    TSections Sections;
+    const char* Error;
+  } cases[] = {
+      {"a block that drops what it pushes", {balanced, balanced, balanced}, ""},
+      {"the main block leaves three",
+       {TAssembler().PushInt32(1).PushInt32(2).PushInt32(3).Bytes(), {}, {}},
+       "execution error: value stack not balanced: 3 slot(s) left after the main block of Main"},
+      {"a used unit's initialization leaves one",
+       {balanced, {}, pushOne},
+       "execution error: value stack not balanced: 1 slot(s) left after the initialization of "
+       "Second"},
+      {"the finalization leaves one",
+       {balanced, pushOne, {}},
+       "execution error: value stack not balanced: 1 slot(s) left after the finalization of Main"},
+      {"a halt leaves what its block was working on",
+       {TAssembler().PushInt32(1).Op(ZS_BC_HALT).Bytes(), balanced, {}},
+       ""},
+      {"a finalization takes one that a halted main block left",
+       {TAssembler().PushInt32(1).PushInt32(2).Op(ZS_BC_HALT).Bytes(),
+        TAssembler().Op(ZS_BC_POP).Bytes(), {}},
+       "execution error: value stack not balanced: 1 slot(s) missing after the finalization of "
+       "Main"},
+  };
+  // A slot the host pushed before the run is not the run's.
+  Executor.Context()->PushStackValue(nullptr, TValue::From(7));
+  for (const auto& [name, sections, error] : cases) {
+    auto program = ProgramWithMain(sections.Main);
+    if (!sections.Finalize.empty()) program->GetProgramUnit()->Finalize = CodeOf(sections.Finalize);
+    auto used = std::make_unique<TZSUnit>(TestGuid(3), "Second");
+    if (!sections.UsedInit.empty()) used->Init = CodeOf(sections.UsedInit);
+    program->AddUnit(std::move(used));
+
+    Executor.SetCheckStackBalance(false);
+    EXPECT_EQ(RunError(*program), "") << name << ": no check unless asked for";
+    Executor.SetCheckStackBalance(true);
+    EXPECT_EQ(RunError(*program), error) << name;
+  }
+}
+
+// ... and a script routine must end with its locals alone on its frame, its result above them.
+TEST_F(ExecutorCore, StackBalanceCheckFailsTheRoutineThatLeavesSlots) {
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Body;
+    bool HasResult;
+    const char* Error;
+  } cases[] = {
+      {"a function that leaves its result alone", TAssembler().PushInt32(5).Set(0).Get(0).Bytes(),
+       true, ""},
+      {"a procedure that leaves two", TAssembler().PushInt32(1).PushInt32(2).Bytes(), false,
+       "execution error: value stack not balanced: 2 slot(s) left after the call of R"},
+      {"a function that does not push its result", TAssembler().PushInt32(5).Set(0).Bytes(), true,
+       "execution error: value stack not balanced: 1 slot(s) missing after the call of R"},
+      {"a halt leaves what the routine was working on",
+       TAssembler().PushInt32(1).Op(ZS_BC_HALT).Bytes(), false, ""},
+  };
+  Executor.SetCheckStackBalance(true);
+  for (const auto& [name, body, hasResult, error] : cases) {
+    TAssembler main;
+    main.CallRoutine(0);
+    if (hasResult) main.Op(ZS_BC_POP);
+    auto program = ProgramWithMain(main.Bytes());
+    const std::vector<std::pair<std::string, TZSByteCode>> locals = {{"result", ZS_BC_ORD_4BYTE}};
+    program->GetProgramUnit()->AddSymbol(MakeFunction("R", locals, body, 0, hasResult));
+    EXPECT_EQ(RunError(*program), error) << name;
+  }
 }
 
 // R(n): if n > 0 then R(n - 1).
