@@ -2,7 +2,9 @@
 #include <fmt/format.h>
 
 #include "rtl/TextCompare.h"
+#include "rtl/Binding.h"
 #include "script/executor/NativeStack.h"
+#include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {
@@ -84,6 +86,7 @@ void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc
   if (code == nullptr || code->Bytes().empty()) return;  // the arguments stay, no result
   CheckNativeStack(CallDepth());
   IncCallStack();
+  ConstructBeforeBody(*AFunc);
   TZorbelScriptContext callee = AContext.CreateContext();
   callee._Function = AFunc;
   callee._Block = code;
@@ -120,6 +123,21 @@ void TZorbelScriptExecutor::DoScriptCall(TZorbelScriptContext& AContext, PZSFunc
   }
   if (hasResult) Stack.Push(std::move(result));
   DecCallStack();
+}
+
+void TZorbelScriptExecutor::ConstructBeforeBody(const TZSFunc& AConstructor) {
+  const int32_t count = AConstructor.ParamCount();
+  if (!AConstructor.Flags.Contains(mfConstruct) || count <= 0 ||
+      Stack.Size() < static_cast<std::size_t>(count)) {
+    return;
+  }
+  TZorbelScriptStackValue& self = Stack.At(int64_t(Stack.Size()) - count);
+  TZSClass* scriptClass = ScriptClassOf(self.Value);
+  if (scriptClass == nullptr ||
+      NativeAncestorOf(*scriptClass) != Rtl::TypeInfoOf<TZorbelScriptObject>()->AsClass()) {
+    return;
+  }
+  self.Value = Rtl::TValue::FromObject(&NewScriptObject(*scriptClass));
 }
 
 void TZorbelScriptExecutor::AdoptConstructed(const TZSFunc& AConstructor,

@@ -78,6 +78,13 @@ TZorbelScriptObject* TZorbelScriptExecutor::ReuseShell(TZSClass& AClass) {
   return object;
 }
 
+TZorbelScriptObject& TZorbelScriptExecutor::NewScriptObject(TZSClass& AClass) {
+  if (TZorbelScriptObject* reused = ReuseShell(AClass)) return *reused;
+  const Rtl::TInterfacePtr<TZorbelScriptObject> made(new TZorbelScriptObject);
+  Adopt(*made, &AClass);
+  return *made;
+}
+
 void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
   const auto* error = dynamic_cast<const Rtl::Exception*>(&AError);
   std::vector<TZSTraceFrame> trace = std::move(FErrorFrames);

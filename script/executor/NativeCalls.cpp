@@ -160,26 +160,6 @@ bool HasVarParameter(const TZSFuncNative& ANative) {
   return std::any_of(ANative.Parameters.begin(), ANative.Parameters.end(), IsVarParameter);
 }
 
-// The script class a value names (a class symbol of a script class), or nullptr.
-TZSClass* ScriptClassOf(const TValue& AValue) {
-  const PZSSymbolID symbol = ValueSymbol(AValue);
-  if (symbol == nullptr || symbol->Kind() != zsClass) return nullptr;
-  auto* type = static_cast<TZSClass*>(symbol);
-  return type->IsNative ? nullptr : type;
-}
-
-// The class reference of the host class a script class derives from, nearest first.
-TValue NativeAncestorOf(const TZSClass& AClass) {
-  TZSClass* native = AClass.FindInChain([](const TZSClass& AType) { return AType.IsNative; });
-  if (native == nullptr) {
-    Refuse(fmt::format("failed to find the host class of \"{}\"", AClass.GetNameStr()));
-  }
-  static constexpr char NoClass[] = "failed to find native class type by signature {}";
-  const Rtl::TClass type = NativeTypeOf(*native, NoClass).AsClass();
-  if (type == nullptr) Refuse(fmt::format(NoClass, native->GetSigStr()));
-  return TValue::From<Rtl::TClass>(type);
-}
-
 TValue Invoke(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue> AArgs) {
   switch (ANative.Kind) {
     case fnkClass:
@@ -224,12 +204,18 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
   if (native.HasSelf) {
     receiverSlot = Stack.Pop();
     scriptClass = native.IsConstructor ? ScriptClassOf(receiverSlot.Value) : nullptr;
-    receiver = scriptClass != nullptr ? NativeAncestorOf(*scriptClass)
+    receiver = scriptClass != nullptr ? TValue::From<Rtl::TClass>(NativeAncestorOf(*scriptClass))
                                       : NativeArgument(receiverSlot, nullptr);
     if (native.Kind == fnkStruct && receiverSlot.Ref != nullptr && AContext._Program != nullptr) {
       variableRecord = NativeRecordTypeOf(*AContext._Program, *receiverSlot.Ref);
       if (variableRecord != nullptr) receiver = RecordOfVariable(receiver, *variableRecord);
     }
+  }
+  // A host constructor reached on a script object that exists (inherited Create in a script
+  // constructor, which made its object before its body ran) makes nothing new.
+  if (native.IsConstructor && dynamic_cast<TZorbelScriptObject*>(ObjectOf(receiver)) != nullptr) {
+    Stack.Push(AFunc, std::move(receiver));
+    return;
   }
   // Freeing a script object hands it back to this executor instead of destroying it.
   if (native.IsDestructor) {

@@ -42,6 +42,24 @@ Rtl::TObject* ObjectOf(const Rtl::TValue& AValue) {
   return AValue.IsEmpty() ? nullptr : AValue.AsObject();
 }
 
+TZSClass* ScriptClassOf(const Rtl::TValue& AValue) {
+  const PZSSymbolID symbol = ValueSymbol(AValue);
+  if (symbol == nullptr || symbol->Kind() != zsClass) return nullptr;
+  auto* type = static_cast<TZSClass*>(symbol);
+  return type->IsNative ? nullptr : type;
+}
+
+Rtl::TClass NativeAncestorOf(const TZSClass& AClass) {
+  TZSClass* native = AClass.FindInChain([](const TZSClass& AType) { return AType.IsNative; });
+  if (native == nullptr) {
+    Refuse(fmt::format("failed to find the host class of \"{}\"", AClass.GetNameStr()));
+  }
+  static constexpr char NoClass[] = "failed to find native class type by signature {}";
+  const Rtl::TClass type = NativeTypeOf(*native, NoClass).AsClass();
+  if (type == nullptr) Refuse(fmt::format(NoClass, native->GetSigStr()));
+  return type;
+}
+
 }  // namespace Zorbel
 
 namespace Zorbel {

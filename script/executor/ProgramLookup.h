@@ -28,6 +28,12 @@ const Rtl::TTypeInfo& NativeTypeOf(TZSType& AType, const char* AMessage);
 // The object a value holds; nullptr for the empty value and nil.
 Rtl::TObject* ObjectOf(const Rtl::TValue& AValue);
 
+// The script class a value names (a class symbol of a script class), or nullptr.
+TZSClass* ScriptClassOf(const Rtl::TValue& AValue);
+// The host class a script class derives from, nearest first; fails when there is none or the
+// host does not know it.
+Rtl::TClass NativeAncestorOf(const TZSClass& AClass);
+
 }  // namespace Zorbel
 
 namespace Zorbel {

@@ -217,6 +217,11 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // Makes AObject one of this executor's script objects, of class AClass unless it was given a
   // class derived from it already.
   void Adopt(TZorbelScriptObject& AObject, TZSClass* AClass);
+  // A script constructor called on a class (its Self, the first argument, names a script class
+  // whose host ancestor is the engine's own object class) makes the object of that class before
+  // its body runs, as Object Pascal does: the body, and the inherited constructors it calls on
+  // Self, work on that object.
+  void ConstructBeforeBody(const TZSFunc& AConstructor);
   // The function a call of AFunc runs, after the check of its receiver: a method of a script
   // class refuses a Self freed already ("object already freed"); a virtual one called on a
   // script object (Self, the first argument, not seen as a class) runs the override of the
@@ -273,6 +278,8 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   std::vector<Rtl::TInterfacePtr<TZorbelScriptObject>> FObjectShells;
   // A script object of class AClass: a reused shell, or nullptr when there is none.
   TZorbelScriptObject* ReuseShell(TZSClass& AClass);
+  // A new script object of class AClass, a reused shell where there is one.
+  TZorbelScriptObject& NewScriptObject(TZSClass& AClass);
   // The override each virtual method has in each class it was called on.
   struct TOverrideKeyHash {
     std::size_t operator()(const std::pair<const TZSClass*, const TZSFunc*>& AKey) const {
