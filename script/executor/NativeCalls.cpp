@@ -213,7 +213,8 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
   }
   // A host constructor reached on a script object that exists (inherited Create in a script
   // constructor, which made its object before its body ran) makes nothing new.
-  if (native.IsConstructor && dynamic_cast<TZorbelScriptObject*>(ObjectOf(receiver)) != nullptr) {
+  if (native.IsConstructor && receiver.Kind() == Rtl::tkClass &&
+      dynamic_cast<TZorbelScriptObject*>(ObjectOf(receiver)) != nullptr) {
     Stack.Push(AFunc, std::move(receiver));
     return;
   }
