@@ -11,11 +11,11 @@
 namespace Zorbel {
 
 std::string_view OperatorDisplayName(TZorbelScriptOperator AOp) {
-  static constexpr std::array<std::string_view, opAs + 1> names = {
+  static constexpr std::array<std::string_view, opIntDiv + 1> names = {
       "UNKNOWN", "ADD",       "SUB",   "MUL",       "DIV",  "MOD", "POW", "DOT", "STATIC",
       "LT",      "LEQ",       "GT",    "GEQ",       "EQ",   "NEQ", "NOT", "AND", "OR",
       "XOR",     "BAND",      "BOR",   "BXOR",      "ASGN", "INC", "DEC", "SHL", "SHR",
-      "INSTOF",  "INHERITED", "ATIDX", "ADDRESSOF", "IN",   "AS"};
+      "INSTOF",  "INHERITED", "ATIDX", "ADDRESSOF", "IN",   "AS",  "IDIV"};
   return AOp < names.size() ? names[AOp] : names[opUnknown];
 }
 

@@ -42,7 +42,8 @@ enum TZorbelScriptOperator : uint8_t {
   opAtIndex,
   opAddressOf,
   opIn,
-  opAs
+  opAs,
+  opIntDiv  // div; the division of whole numbers (opDiv is /)
 };
 
 // The operator's display name ("ADD", "ATIDX"); "UNKNOWN" for opUnknown and values outside the

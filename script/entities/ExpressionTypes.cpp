@@ -58,6 +58,7 @@ TArgumentKind KindOfOperation(const TZorbelScriptOperation& AOperation) {
     case opSub:
     case opMul:
     case opMod:
+    case opIntDiv:
     case opAnd:
     case opOr:
     case opXor:

@@ -292,6 +292,8 @@ TOperatorHandlers HandlersOf(TZSByteCode AOpcode) {
       return Computing<TValueUtils::Divide>();
     case ZS_BC_MOD:
       return Computing<TValueUtils::Modulo>();
+    case ZS_BC_INTDIV:
+      return Computing<TValueUtils::IntDivide>();
     case ZS_BC_LT:
       return Comparing<Less>();
     case ZS_BC_LEQ:

@@ -76,6 +76,7 @@ void AddOperatorHandlers(TZSHandlerTable& ATable) {
   ATable[ZS_BC_MUL] = DoBinary<TValueUtils::Multiply>;
   ATable[ZS_BC_DIV] = DoBinary<TValueUtils::Divide>;
   ATable[ZS_BC_MOD] = DoBinary<TValueUtils::Modulo>;
+  ATable[ZS_BC_INTDIV] = DoBinary<TValueUtils::IntDivide>;
   ATable[ZS_BC_POW] = DoBinary<TValueUtils::Power>;
   ATable[ZS_BC_LT] = DoCompare<Less>;
   ATable[ZS_BC_LEQ] = DoCompare<LessOrEqual>;

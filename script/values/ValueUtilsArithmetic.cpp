@@ -131,14 +131,35 @@ double DivisionByZero(double X, double Y) {
   return std::signbit(X) != std::signbit(Y) ? -infinity : infinity;
 }
 
-// The remainder of truncating division, with the faults of integer division.
+// The quotient or the remainder of truncating division, with the faults of integer division.
 template <typename T>
-T Remainder(T X, T Y) {
+T Divided(T X, T Y, bool ARemainder) {
   if (Y == 0) throw Rtl::EDivByZero();
   if constexpr (std::is_signed_v<T>) {
     if (X == std::numeric_limits<T>::min() && Y == -1) throw Rtl::EIntOverflow();
   }
-  return X % Y;
+  return ARemainder ? X % Y : X / Y;
+}
+
+// div and mod: whole numbers only, the result in the wider kind of the two.
+TValue WholeDivision(const char* APrefix, bool ARemainder, const TValue& V1, const TValue& V2) {
+  return Guarded(APrefix, [&]() -> TValue {
+    const TKind left = KindOf(V1);
+    if (left == TKind::Wrapped) {
+      return WholeDivision(APrefix, ARemainder, TValueUtils::Unwrap(V1), TValueUtils::Unwrap(V2));
+    }
+    if (left != TKind::Integer && left != TKind::Int64) RefuseArgument1();
+    const TKind right = KindOf(V2);
+    if (right != TKind::Integer && right != TKind::Int64) RefuseArgument2();
+    switch (std::max(NumberOf(V1), NumberOf(V2))) {
+      case TNumber::Integer:
+        return IntegerResult(Divided(V1.AsInteger(), V2.AsInteger(), ARemainder));
+      case TNumber::Int64:
+        return Int64Result(Divided(V1.AsInt64(), V2.AsInt64(), ARemainder));
+      default:  // UInt64
+        return UInt64Result(Divided(V1.AsUInt64(), V2.AsUInt64(), ARemainder));
+    }
+  });
 }
 
 }  // namespace
@@ -240,22 +261,12 @@ Rtl::TValue TValueUtils::Divide(const TValue& V1, const TValue& V2) {
   });
 }
 
+Rtl::TValue TValueUtils::IntDivide(const TValue& V1, const TValue& V2) {
+  return WholeDivision("TValueUtils.IntDivide failed: ", false, V1, V2);
+}
+
 Rtl::TValue TValueUtils::Modulo(const TValue& V1, const TValue& V2) {
-  return Guarded("TValueUtils.Modulo failed: ", [&]() -> TValue {
-    const TKind left = KindOf(V1);
-    if (left == TKind::Wrapped) return Modulo(Unwrap(V1), Unwrap(V2));
-    if (left != TKind::Integer && left != TKind::Int64) RefuseArgument1();
-    const TKind right = KindOf(V2);
-    if (right != TKind::Integer && right != TKind::Int64) RefuseArgument2();
-    switch (std::max(NumberOf(V1), NumberOf(V2))) {
-      case TNumber::Integer:
-        return IntegerResult(Remainder(V1.AsInteger(), V2.AsInteger()));
-      case TNumber::Int64:
-        return Int64Result(Remainder(V1.AsInt64(), V2.AsInt64()));
-      default:  // UInt64
-        return UInt64Result(Remainder(V1.AsUInt64(), V2.AsUInt64()));
-    }
-  });
+  return WholeDivision("TValueUtils.Modulo failed: ", true, V1, V2);
 }
 
 Rtl::TValue TValueUtils::Power(const TValue&, const TValue&) {

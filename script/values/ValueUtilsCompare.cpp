@@ -70,13 +70,14 @@ int32_t CompareFloatTo(double X, const TValue& V2) {
   return TValueUtils::CompareFloats(X, y);
 }
 
-// A Boolean (0 or 1) against the low 8 bits of the other value.
+// A Boolean (0 or 1) against the low 8 bits of the other value; two Booleans in their order,
+// False before True.
 int32_t CompareBooleanTo(int64_t X, const TValue& V2) {
   switch (KindOf(V2)) {
     case TKind::Integer:
       return Same(X == (V2.AsInteger() & 0xFF));
     case TKind::Boolean:
-      return Same(X == (V2.AsBoolean() ? 1 : 0));
+      return TValueUtils::CompareIntegers(X, V2.AsBoolean() ? 1 : 0);
     case TKind::Enumeration:
       return Same(X == (V2.AsOrdinal() & 0xFF));
     case TKind::Float:

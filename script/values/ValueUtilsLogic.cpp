@@ -9,23 +9,31 @@ namespace {
 
 using namespace ValueOps;
 
-enum class TBoolOp : uint8_t { And, Or, Xor };
-enum class TBitOp : uint8_t { And, Or, Xor };
+// and, or and xor: on Booleans, and bit by bit.
+enum class TLogicOp : uint8_t { And, Or, Xor };
 
-TValue BoolOperation(TBoolOp AOp, const TValue& V1, const TValue& V2) {
+TValue BitOperation(TLogicOp AOp, const TValue& V1, const TValue& V2);
+
+bool IsWholeNumber(TKind AKind) { return AKind == TKind::Integer || AKind == TKind::Int64; }
+
+TValue BoolOperation(TLogicOp AOp, const TValue& V1, const TValue& V2) {
   // One prefix for all three.
   return Guarded("TValueUtils.BoolAnd failed: ", [&]() -> TValue {
     const TKind kind = KindOf(V1);
     if (kind == TKind::Wrapped)
       return BoolOperation(AOp, TValueUtils::Unwrap(V1), TValueUtils::Unwrap(V2));
+    // On two whole numbers and, or and xor work bit by bit, as in Pascal.
+    if (IsWholeNumber(kind) && IsWholeNumber(KindOf(V2))) {
+      return BitOperation(AOp, V1, V2);
+    }
     if (kind != TKind::Boolean) RefuseArgument1();
     if (KindOf(V2) != TKind::Boolean) RefuseArgument2();
     const bool x = V1.AsBoolean();
     const bool y = V2.AsBoolean();
     switch (AOp) {
-      case TBoolOp::And:
+      case TLogicOp::And:
         return BooleanResult(x && y);
-      case TBoolOp::Or:
+      case TLogicOp::Or:
         return BooleanResult(x || y);
       default:
         return BooleanResult(x != y);
@@ -33,29 +41,29 @@ TValue BoolOperation(TBoolOp AOp, const TValue& V1, const TValue& V2) {
   });
 }
 
-uint64_t Apply(TBitOp AOp, uint64_t X, uint64_t Y) {
+uint64_t Apply(TLogicOp AOp, uint64_t X, uint64_t Y) {
   switch (AOp) {
-    case TBitOp::And:
+    case TLogicOp::And:
       return X & Y;
-    case TBitOp::Or:
+    case TLogicOp::Or:
       return X | Y;
     default:
       return X ^ Y;
   }
 }
 
-const char* BitPrefix(TBitOp AOp) {
+const char* BitPrefix(TLogicOp AOp) {
   switch (AOp) {
-    case TBitOp::And:
+    case TLogicOp::And:
       return "TValueUtils.BitAnd failed: ";
-    case TBitOp::Or:
+    case TLogicOp::Or:
       return "TValueUtils.BitOr failed: ";
     default:
       return "TValueUtils.BitXor failed: ";
   }
 }
 
-TValue BitOperation(TBitOp AOp, const TValue& V1, const TValue& V2) {
+TValue BitOperation(TLogicOp AOp, const TValue& V1, const TValue& V2) {
   return Guarded(BitPrefix(AOp), [&]() -> TValue {
     const TKind kind = KindOf(V1);
     if (kind == TKind::Wrapped)
@@ -131,22 +139,22 @@ TValue Shift(bool ALeft, const TValue& V1, const TValue& V2) {
 }  // namespace
 
 Rtl::TValue TValueUtils::BoolAnd(const TValue& V1, const TValue& V2) {
-  return BoolOperation(TBoolOp::And, V1, V2);
+  return BoolOperation(TLogicOp::And, V1, V2);
 }
 Rtl::TValue TValueUtils::BoolOr(const TValue& V1, const TValue& V2) {
-  return BoolOperation(TBoolOp::Or, V1, V2);
+  return BoolOperation(TLogicOp::Or, V1, V2);
 }
 Rtl::TValue TValueUtils::BoolXor(const TValue& V1, const TValue& V2) {
-  return BoolOperation(TBoolOp::Xor, V1, V2);
+  return BoolOperation(TLogicOp::Xor, V1, V2);
 }
 Rtl::TValue TValueUtils::BitAnd(const TValue& V1, const TValue& V2) {
-  return BitOperation(TBitOp::And, V1, V2);
+  return BitOperation(TLogicOp::And, V1, V2);
 }
 Rtl::TValue TValueUtils::BitOr(const TValue& V1, const TValue& V2) {
-  return BitOperation(TBitOp::Or, V1, V2);
+  return BitOperation(TLogicOp::Or, V1, V2);
 }
 Rtl::TValue TValueUtils::BitXor(const TValue& V1, const TValue& V2) {
-  return BitOperation(TBitOp::Xor, V1, V2);
+  return BitOperation(TLogicOp::Xor, V1, V2);
 }
 Rtl::TValue TValueUtils::ShiftLeft(const TValue& V1, const TValue& V2) {
   return Shift(true, V1, V2);

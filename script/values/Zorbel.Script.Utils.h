@@ -31,6 +31,8 @@ struct TValueUtils {
   static TValue Subtract(const TValue& V1, const TValue& V2);
   static TValue Multiply(const TValue& V1, const TValue& V2);
   static TValue Divide(const TValue& V1, const TValue& V2);
+  // div: the quotient of two whole numbers, rounded toward zero.
+  static TValue IntDivide(const TValue& V1, const TValue& V2);
   static TValue Modulo(const TValue& V1, const TValue& V2);
   // Always fails: "TValueUtils.Power failed: not implemented yet".
   [[noreturn]] static TValue Power(const TValue& V1, const TValue& V2);

@@ -39,12 +39,12 @@ TEST(OperatorTest, DisplayNamesOfAllOperators) {
                             "DOT",       "STATIC", "LT",        "LEQ", "GT",  "GEQ",  "EQ",
                             "NEQ",       "NOT",    "AND",       "OR",  "XOR", "BAND", "BOR",
                             "BXOR",      "ASGN",   "INC",       "DEC", "SHL", "SHR",  "INSTOF",
-                            "INHERITED", "ATIDX",  "ADDRESSOF", "IN",  "AS"};
-  ASSERT_EQ(std::size(expected), static_cast<std::size_t>(opAs) + 1);
-  for (int op = opUnknown; op <= opAs; ++op) {
+                            "INHERITED", "ATIDX",  "ADDRESSOF", "IN",  "AS",  "IDIV"};
+  ASSERT_EQ(std::size(expected), static_cast<std::size_t>(opIntDiv) + 1);
+  for (int op = opUnknown; op <= opIntDiv; ++op) {
     EXPECT_EQ(OperatorDisplayName(static_cast<TZorbelScriptOperator>(op)), expected[op]) << op;
   }
-  EXPECT_EQ(OperatorDisplayName(static_cast<TZorbelScriptOperator>(33)), "UNKNOWN");
+  EXPECT_EQ(OperatorDisplayName(static_cast<TZorbelScriptOperator>(34)), "UNKNOWN");
   EXPECT_EQ(OperatorDisplayName(static_cast<TZorbelScriptOperator>(255)), "UNKNOWN");
 }
 

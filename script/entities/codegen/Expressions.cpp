@@ -18,7 +18,7 @@ struct TOperatorCode {
   TZSByteCode Opcode;
 };
 
-constexpr std::array<TOperatorCode, 23> OperatorCodes{{
+constexpr std::array<TOperatorCode, 24> OperatorCodes{{
     {opAdd, 2, ZS_BC_ADD},       {opSub, 2, ZS_BC_SUB},     {opMul, 2, ZS_BC_MUL},
     {opDiv, 2, ZS_BC_DIV},       {opMod, 2, ZS_BC_MOD},     {opPow, 2, ZS_BC_POW},
     {opLT, 2, ZS_BC_LT},         {opLEQ, 2, ZS_BC_LEQ},     {opGT, 2, ZS_BC_GT},
@@ -26,7 +26,7 @@ constexpr std::array<TOperatorCode, 23> OperatorCodes{{
     {opAnd, 2, ZS_BC_AND},       {opOr, 2, ZS_BC_OR},       {opXor, 2, ZS_BC_XOR},
     {opBitAnd, 2, ZS_BC_BITAND}, {opBitOr, 2, ZS_BC_BITOR}, {opBitXor, 2, ZS_BC_BITXOR},
     {opShl, 2, ZS_BC_SHL},       {opShr, 2, ZS_BC_SHR},     {opInstanceOf, 2, ZS_BC_ISTYPE},
-    {opIn, 2, ZS_BC_IN},         {opAs, 2, ZS_BC_AS},
+    {opIn, 2, ZS_BC_IN},         {opAs, 2, ZS_BC_AS},       {opIntDiv, 2, ZS_BC_INTDIV},
 }};
 
 // The operand count an operator requires; 0 for opUnknown.
