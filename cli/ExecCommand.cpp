@@ -1,5 +1,6 @@
 // zorbel exec: runs a bytecode image file.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/Commands.h"
@@ -18,13 +19,17 @@ CommandAction SetupExec(CLI::App& command) {
   command.add_option("IMAGE", *file, "Bytecode image file (made by zorbel compile)")->required();
   return [file] {
     Rtl::TMemoryStream image;
-    image.LoadFromFile(*file);
-    // Addresses in an image belong to the process that compiled it: here they point nowhere.
-    image.SetPosition(0);
-    if (const auto address = FindProcessAddress(*TZSProgram::Read(image))) {
-      throw Rtl::Exception("the image holds an address of the process that compiled it (" +
-                           *address + ") and cannot run in another process");
+    std::optional<std::string> refusal;
+    try {
+      image.LoadFromFile(*file);
+      // Addresses in an image belong to the process that compiled it: here they point nowhere.
+      image.SetPosition(0);
+      refusal = ForeignRunRefusal(*TZSProgram::Read(image));
+    } catch (const Rtl::Exception& error) {
+      refusal = error.Message();
     }
+    // Like the errors of running it, an image that does not run names itself first.
+    if (refusal) throw Rtl::Exception(*file + ": " + *refusal);
     BindLibraries();
     const TConsoleIOScope console;
     TZorbelScriptExecutor executor;
