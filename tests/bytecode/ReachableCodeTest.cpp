@@ -30,7 +30,8 @@ std::string Walked(const std::vector<uint8_t>& ACode, const TZSOpcodeRuns& ARuns
     const TZSReachableInstruction& instr = walk.Instructions[index];
     const std::string next =
         instr.Next == End ? "end" : std::to_string(walk.Instructions[instr.Next].Decoded.Position);
-    text += (text.empty() ? "" : " ") + std::to_string(instr.Decoded.Position) + ":" + next;
+    if (!text.empty()) text += ' ';
+    text.append(std::to_string(instr.Decoded.Position)).append(":").append(next);
   }
   return text;
 }
