@@ -1,5 +1,6 @@
 // zorbel exec: runs a bytecode image file.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/Commands.h"
@@ -24,13 +25,17 @@ CommandAction SetupExec(CLI::App& command) {
   AddCheckStackFlag(command, options->CheckStack);
   return [options] {
     Rtl::TMemoryStream image;
-    image.LoadFromFile(options->File);
-    // Addresses in an image belong to the process that compiled it: here they point nowhere.
-    image.SetPosition(0);
-    if (const auto address = FindProcessAddress(*TZSProgram::Read(image))) {
-      throw Rtl::Exception("the image holds an address of the process that compiled it (" +
-                           *address + ") and cannot run in another process");
+    std::optional<std::string> refusal;
+    try {
+      image.LoadFromFile(options->File);
+      // Addresses in an image belong to the process that compiled it: here they point nowhere.
+      image.SetPosition(0);
+      refusal = ForeignRunRefusal(*TZSProgram::Read(image));
+    } catch (const Rtl::Exception& error) {
+      refusal = error.Message();
     }
+    // Like the errors of running it, an image that does not run names itself first.
+    if (refusal) throw Rtl::Exception(options->File + ": " + *refusal);
     BindLibraries();
     const TConsoleIOScope console;
     TZorbelScriptExecutor executor;

@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the bytecode image reader, to the disassembler, and to the executor as
-// an image (Run) and as bare code (Eval). Every input must end with a result or a clear error,
-// never with a crash, a read outside the input or an absurd allocation. Code that loops forever is
-// stopped by a watchdog after a short time, as a host would stop it.
+// Feeds arbitrary bytes to the bytecode image reader, to the disassembler, to the check of an
+// image that runs in another process (zorbel exec), and to the executor as an image (Run) and as
+// bare code (Eval). Every input must end with a result or a clear error, never with a crash, a
+// read outside the input or an absurd allocation. Code that loops forever is stopped by a
+// watchdog after a short time, as a host would stop it.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "rtl/Streams.h"
 #include "script/bytecode/Disassembler.h"
+#include "script/bytecode/ImageChecks.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 
 namespace {
@@ -58,6 +60,7 @@ void ReadAndList(const uint8_t* AData, size_t ASize) {
   try {
     const auto program = TZSProgram::Read(stream);
     DisassembleProgram(*program);
+    ForeignRunRefusal(*program);
     Rtl::TMemoryStream copy;
     program->Write(copy);
     copy.SetPosition(0);

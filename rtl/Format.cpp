@@ -157,7 +157,8 @@ class TFormatter {
     const int64_t value = arg.Integer();
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    return (value < 0 ? "-" : "") + ZeroPadded(UIntToStr(magnitude), field.Precision);
+    return std::string(value < 0 ? "-" : "")
+        .append(ZeroPadded(UIntToStr(magnitude), field.Precision));
   }
 
   uint64_t UnsignedValue(const TFormatArg& arg) const {

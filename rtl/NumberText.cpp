@@ -25,7 +25,7 @@ std::string CurrToStr(int64_t scaledBy10000, const TFormatSettings& s) {
   const bool negative = scaledBy10000 < 0;
   const uint64_t magnitude =
       negative ? 0 - static_cast<uint64_t>(scaledBy10000) : static_cast<uint64_t>(scaledBy10000);
-  std::string text = (negative ? "-" : "") + UIntToStr(magnitude / 10000);
+  std::string text = std::string(negative ? "-" : "").append(UIntToStr(magnitude / 10000));
   if (const uint64_t fraction = magnitude % 10000; fraction != 0) {
     std::string decimals = fmt::format("{:04}", fraction);
     decimals.erase(decimals.find_last_not_of('0') + 1);

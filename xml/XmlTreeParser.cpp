@@ -116,7 +116,7 @@ bool TXmlTreeParser::parseComment(TQv_XmlNode* pParent) {
 }
 
 bool TXmlTreeParser::parseDocType(TQv_XmlNode* pParent) {
-  if (!Rtl::SameText("D" + fScanner.readToken(), "DOCTYPE")) {
+  if (!Rtl::SameText(std::string("D").append(fScanner.readToken()), "DOCTYPE")) {
     fScanner.fail("\"<!DOCTYPE\" expected for valid doctype-definition, but \"<!D?\" found");
   }
   TQv_XmlNode& node = makeNode(pParent, "", "DOCTYPE", qvDocType);

@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include <functional>
-
-#include "script/bytecode/Instructions.h"
+#include "script/bytecode/ReachableCode.h"
 
 namespace Zorbel {
 namespace {
@@ -25,41 +23,51 @@ bool HoldsAddress(const TZSDecodedInstruction& AInstr) {
   }
 }
 
-std::optional<std::string> FindInCode(const TZSCode* ACode, const std::string& ABlock) {
+// The machine that runs the image is a standard one: it runs the opcodes the table says it runs.
+bool StandardRuns(TZSByteCode AOpcode) { return OpcodeInfo(AOpcode).Runs; }
+
+std::optional<std::string> CodeRefusal(const TZSCode* ACode, const std::string& ABlock) {
   if (ACode == nullptr) return std::nullopt;
-  const auto bytes = ACode->Bytes();
-  for (std::size_t position = 0; position < bytes.size();) {
-    const TZSDecodedInstruction instr = DecodeInstruction(bytes, static_cast<uint32_t>(position));
+  const TZSReachableCode reachable = DecodeReachable(ACode->Bytes(), StandardRuns);
+  if (const auto jump = FindMisplacedJump(reachable)) {
+    return fmt::format(
+        "invalid jump target {} at position {} in {} - inside the instruction at "
+        "position {}",
+        jump->Target, jump->Position, ABlock, jump->Inside);
+  }
+  for (const uint32_t index : reachable.IndexAt) {
+    if (index == TZSReachableCode::End) continue;
+    const TZSDecodedInstruction& instr = reachable.Instructions[index].Decoded;
     if (HoldsAddress(instr)) {
-      return fmt::format("{} value in {} at position {}", ValueKindName(instr.ValueKind), ABlock,
-                         position);
+      return fmt::format(
+          "the image holds an address of the process that compiled it ({} value in {} at "
+          "position {}) and cannot run in another process",
+          ValueKindName(instr.ValueKind), ABlock, instr.Position);
     }
-    if (instr.Length == 0) break;
-    position += instr.Length;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> FindInMethods(const TZSFuncList& AMethods, const std::string& AOwner) {
+std::optional<std::string> MethodsRefusal(const TZSFuncList& AMethods, const std::string& AOwner) {
   for (const auto& method : AMethods) {
-    if (auto found = FindInCode(method->Code.get(), AOwner + "." + method->GetNameStr())) {
+    if (auto found = CodeRefusal(method->Code.get(), AOwner + "." + method->GetNameStr())) {
       return found;
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> FindInSymbol(const TZSSymbolID& ASymbol) {
+std::optional<std::string> SymbolRefusal(const TZSSymbolID& ASymbol) {
   const std::string name = ASymbol.GetNameStr();
   switch (ASymbol.Kind()) {
     case zsFunc:
-      return FindInCode(static_cast<const TZSFunc&>(ASymbol).Code.get(), name);
+      return CodeRefusal(static_cast<const TZSFunc&>(ASymbol).Code.get(), name);
     case zsClass:
-      return FindInMethods(static_cast<const TZSClass&>(ASymbol).Methods, name);
+      return MethodsRefusal(static_cast<const TZSClass&>(ASymbol).Methods, name);
     case zsStruct:
-      return FindInMethods(static_cast<const TZSStruct&>(ASymbol).Methods, name);
+      return MethodsRefusal(static_cast<const TZSStruct&>(ASymbol).Methods, name);
     case zsIntf:
-      return FindInMethods(static_cast<const TZSInterface&>(ASymbol).Methods, name);
+      return MethodsRefusal(static_cast<const TZSInterface&>(ASymbol).Methods, name);
     default:
       return std::nullopt;
   }
@@ -67,13 +75,13 @@ std::optional<std::string> FindInSymbol(const TZSSymbolID& ASymbol) {
 
 }  // namespace
 
-std::optional<std::string> FindProcessAddress(const TZSProgram& AProgram) {
+std::optional<std::string> ForeignRunRefusal(const TZSProgram& AProgram) {
   for (const auto& unit : AProgram.Units) {
     const std::string name = unit->GetNameStr();
-    if (auto found = FindInCode(unit->Init.get(), name + " initialization")) return found;
-    if (auto found = FindInCode(unit->Finalize.get(), name + " finalization")) return found;
+    if (auto found = CodeRefusal(unit->Init.get(), name + " initialization")) return found;
+    if (auto found = CodeRefusal(unit->Finalize.get(), name + " finalization")) return found;
     for (const auto& symbol : unit->Symbols) {
-      if (auto found = FindInSymbol(*symbol)) return found;
+      if (auto found = SymbolRefusal(*symbol)) return found;
     }
   }
   return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // Decoding one instruction of a code block: its opcode, operands and inline value, without ever
-// reading outside the block. Used by the executor to prepare blocks and by the disassembler.
+// reading outside the block. Used by the walk over the instructions a machine can reach
+// (ReachableCode.h) and by the disassembler.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "rtl/Exceptions.h"
-#include "script/bytecode/Instructions.h"
+#include "script/bytecode/ReachableCode.h"
 #include "script/executor/Fusion.h"
 #include "script/executor/RunFrame.h"
 
@@ -11,6 +11,7 @@ namespace Zorbel {
 namespace {
 
 constexpr uint32_t End = TZSPreparedCode::End;
+static_assert(End == TZSReachableCode::End);
 constexpr uint32_t JumpSize = 9;  // opcode and i64 target
 
 // Handlers of instructions that cannot run as they stand.
@@ -29,82 +30,54 @@ uint32_t RaiseAbort(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
 class TCodePreparer {
  public:
   TCodePreparer(std::span<const uint8_t> ACode, const TZorbelScriptExecutor& AExecutor)
-      : FCode(ACode), FExecutor(AExecutor), FIndexAt(ACode.size(), End) {
+      : FCode(ACode),
+        FExecutor(AExecutor),
+        FReachable(DecodeReachable(ACode, [&AExecutor](TZSByteCode AOpcode) {
+          return AExecutor.ByteCodeHandler(AOpcode) != nullptr;
+        })) {
     FResult.Size = static_cast<uint32_t>(ACode.size());
     FResult.Executor = &AExecutor;
   }
 
   TZSPreparedCode Prepare() {
-    if (!FCode.empty()) FPending.push_back(0);
-    while (!FPending.empty()) {
-      const uint32_t position = FPending.back();
-      FPending.pop_back();
-      DecodeFrom(position);
-    }
+    FResult.Instructions.reserve(FReachable.Instructions.size());
+    for (TZSReachableInstruction& reachable : FReachable.Instructions) Add(reachable);
     ResolveJumps();
     FindTryRegions();
     FuseInstructions(FResult, JumpTargets());
-    FResult.Entry = FCode.empty() ? End : FIndexAt[0];
+    FResult.Entry = FCode.empty() ? End : FReachable.IndexAt[0];
     return std::move(FResult);
   }
 
  private:
-  // Decodes the instructions that follow each other from APosition until the end of the block,
-  // an instruction decoded before, or one that cannot run.
-  void DecodeFrom(uint32_t APosition) {
-    uint32_t previous = End;
-    for (uint32_t position = APosition;;) {
-      const uint32_t known = position < FCode.size() ? FIndexAt[position] : End;
-      if (position >= FCode.size() || known != End) {
-        Link(previous, known);
-        return;
-      }
-      const uint32_t index = static_cast<uint32_t>(FResult.Instructions.size());
-      FIndexAt[position] = index;
-      Link(previous, index);
-      const TZSDecodedInstruction decoded = DecodeInstruction(FCode, position);
-      if (!Add(decoded)) return;
-      previous = index;
-      position += decoded.Length;
-    }
-  }
-
-  void Link(uint32_t AFrom, uint32_t ATo) {
-    if (AFrom != End) FResult.Instructions[AFrom].Next = ATo;
-  }
-
   uint32_t AddMessage(std::string AMessage) {
     FResult.Messages.push_back(std::move(AMessage));
     return static_cast<uint32_t>(FResult.Messages.size() - 1);
   }
 
-  // Adds the prepared instruction; false when it always fails, so nothing follows it.
-  bool Add(const TZSDecodedInstruction& ADecoded) {
+  // Adds the prepared instruction at the index the walk gave it.
+  void Add(TZSReachableInstruction& AReachable) {
+    TZSDecodedInstruction& decoded = AReachable.Decoded;
     TZSInstruction& instr = FResult.Instructions.emplace_back();
-    instr.Position = ADecoded.Position;
-    instr.Opcode = ADecoded.Opcode;
-    instr.Next = End;
-    instr.Handler = FExecutor.ByteCodeHandler(ADecoded.Opcode);
+    instr.Position = decoded.Position;
+    instr.Opcode = decoded.Opcode;
+    instr.Next = AReachable.Next;
+    instr.Handler = FExecutor.ByteCodeHandler(decoded.Opcode);
     if (instr.Handler == nullptr) {
       instr.Handler = RaiseUnsupported;
-      return false;
+      return;
     }
-    if (!ADecoded.Error.empty()) {
-      instr.Extra = static_cast<int32_t>(AddMessage(ADecoded.Error));
-      instr.Handler = ADecoded.Opcode == ZS_BC_PUSH ? RaisePushError : RaiseAbort;
-      return false;
+    if (!decoded.Error.empty()) {
+      instr.Extra = static_cast<int32_t>(AddMessage(std::move(decoded.Error)));
+      instr.Handler = decoded.Opcode == ZS_BC_PUSH ? RaisePushError : RaiseAbort;
+      return;
     }
-    instr.Kind = ADecoded.Kind;
-    instr.A = ADecoded.A;
-    instr.B = ADecoded.B;
-    instr.C = ADecoded.C;
-    instr.Target = ADecoded.Target;
-    instr.Value = ADecoded.Value;
-    if (ADecoded.Layout == TZSOperandLayout::Target && ADecoded.Target >= 0 &&
-        ADecoded.Target < static_cast<int64_t>(FCode.size())) {
-      FPending.push_back(static_cast<uint32_t>(ADecoded.Target));
-    }
-    return true;
+    instr.Kind = decoded.Kind;
+    instr.A = decoded.A;
+    instr.B = decoded.B;
+    instr.C = decoded.C;
+    instr.Target = decoded.Target;
+    instr.Value = std::move(decoded.Value);
   }
 
   // Targets become instruction indexes: at or beyond the end of the block the jump ends it; a
@@ -117,7 +90,7 @@ class TCodePreparer {
       if (instr.Target >= static_cast<int64_t>(FCode.size())) {
         instr.TargetIndex = End;
       } else if (instr.Target >= 0) {
-        instr.TargetIndex = FIndexAt[instr.Target];
+        instr.TargetIndex = FReachable.IndexAt[instr.Target];
       } else {
         TZSInstruction invalid;
         invalid.Handler = RaiseAbort;
@@ -202,8 +175,7 @@ class TCodePreparer {
 
   std::span<const uint8_t> FCode;
   const TZorbelScriptExecutor& FExecutor;
-  std::vector<uint32_t> FIndexAt;  // instruction index by byte position
-  std::vector<uint32_t> FPending;  // positions still to decode from
+  TZSReachableCode FReachable;  // what the machine can reach, taken apart by Add
   TZSPreparedCode FResult;
 };
 

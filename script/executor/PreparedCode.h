@@ -4,11 +4,13 @@
 // jump targets resolved to instruction indexes. Byte positions stay with each instruction, so
 // jumps, protected blocks and errors still speak of positions.
 //
-// Decoding follows the code from position 0 and from every jump target, so a target in the
-// middle of another instruction's bytes runs exactly what those bytes say. An instruction that
-// cannot run as it stands (an unsupported opcode, operands cut off by the end of the block, a
-// refused inline value) is prepared as one that raises its error when it is reached, and nothing
-// behind it is decoded unless a jump leads there.
+// The instructions prepared are those the walk of ReachableCode.h reaches from position 0 and
+// from every jump target, so a target in the middle of another instruction's bytes runs exactly
+// what those bytes say, as the machine that reads the bytes at a jump target does; only an image
+// checked for another process refuses such a jump (ImageChecks.h). An instruction that cannot
+// run as it stands (an unsupported opcode, operands cut off by the end of the block, a refused
+// inline value) is prepared as one that raises its error when it is reached, and nothing behind
+// it is decoded unless a jump leads there.
 #include <cstdint>
 #include <limits>
 #include <span>

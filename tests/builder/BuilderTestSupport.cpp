@@ -29,7 +29,7 @@ std::string Children(const TZorbelScriptEntity* AEntity) {
 std::string ValueText(const TZorbelScriptValue& AValue) {
   const Rtl::TValue& value = AValue.Value();
   if (value.IsEmpty()) return "nil";
-  if (value.Kind() == Rtl::tkUString) return "'" + value.AsString() + "'";
+  if (value.Kind() == Rtl::tkUString) return std::string("'").append(value.AsString()).append("'");
   return value.ToString();
 }
 
@@ -41,12 +41,12 @@ std::string Shape(const TZorbelScriptEntity* AEntity) {
   }
   if (auto* reference = dynamic_cast<const TZorbelScriptReference*>(AEntity)) {
     const TZorbelScriptEntity* source = reference->Source();
-    std::string text = "@" + (source != nullptr ? source->GetEntityName() : "?");
+    std::string text = std::string("@").append(source != nullptr ? source->GetEntityName() : "?");
     return AEntity->EntityCount() == 0 ? text : text + Children(AEntity);
   }
   if (auto* value = dynamic_cast<const TZorbelScriptValue*>(AEntity)) return ValueText(*value);
   if (dynamic_cast<const TZorbelScriptListEntity*>(AEntity) != nullptr) {
-    return "[" + Children(AEntity) + "]";
+    return std::string("[").append(Children(AEntity)).append("]");
   }
   std::string name = AEntity->ClassName();
   if (name.starts_with("TZorbelScript")) name.erase(0, 13);

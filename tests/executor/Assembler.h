@@ -1,8 +1,8 @@
 #pragma once
 // Hand assembly of code blocks and small programs for the tests: instructions with their
 // operands, inline values, and jumps to labels that are patched when the bytes are taken.
+#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,18 +22,19 @@ class TAssembler {
     FBytes.push_back(AValue);
     return *this;
   }
-  TAssembler& I32(int32_t AValue) { return Raw(&AValue, 4); }
-  TAssembler& I64(int64_t AValue) { return Raw(&AValue, 8); }
+  TAssembler& I32(int32_t AValue) { return Number(static_cast<uint32_t>(AValue), 4); }
+  TAssembler& I64(int64_t AValue) { return Number(static_cast<uint64_t>(AValue), 8); }
 
   TAssembler& PushBool(bool AValue) { return Op(ZS_BC_PUSH).U8(ZS_BC_BOOL).U8(AValue ? 1 : 0); }
   TAssembler& PushInt32(int32_t AValue) { return Op(ZS_BC_PUSH).U8(ZS_BC_ORD_4BYTE).I32(AValue); }
   TAssembler& PushInt64(int64_t AValue) { return Op(ZS_BC_PUSH).U8(ZS_BC_ORD_8BYTE).I64(AValue); }
   TAssembler& PushDouble(double AValue) {
-    return Op(ZS_BC_PUSH).U8(ZS_BC_FLT_8BYTE).Raw(&AValue, 8);
+    return Op(ZS_BC_PUSH).U8(ZS_BC_FLT_8BYTE).Number(std::bit_cast<uint64_t>(AValue), 8);
   }
   TAssembler& PushString(const std::string& AValue) {
     Op(ZS_BC_PUSH).U8(ZS_BC_STRING).I32(static_cast<int32_t>(AValue.size()));
-    return Raw(AValue.data(), AValue.size());
+    for (const char c : AValue) U8(static_cast<uint8_t>(c));
+    return *this;
   }
   TAssembler& Get(int32_t AIndex) { return Op(ZS_BC_GET_STACKVALUE).I32(AIndex); }
   TAssembler& Set(int32_t AIndex) { return Op(ZS_BC_SET_STACKVALUE).I32(AIndex); }
@@ -68,16 +69,17 @@ class TAssembler {
   std::vector<uint8_t> Bytes() const {
     std::vector<uint8_t> bytes = FBytes;
     for (const auto& [at, label] : FFixups) {
-      const int64_t target = FLabels.at(label);
-      std::memcpy(bytes.data() + at, &target, 8);
+      // The target over the placeholder that Jump left, little-endian as Number writes it.
+      const auto target = static_cast<uint64_t>(FLabels.at(label));
+      for (std::size_t i = 0; i < 8; ++i) bytes[at + i] = static_cast<uint8_t>(target >> (8 * i));
     }
     return bytes;
   }
 
  private:
-  TAssembler& Raw(const void* AData, std::size_t ASize) {
-    const auto* bytes = static_cast<const uint8_t*>(AData);
-    FBytes.insert(FBytes.end(), bytes, bytes + ASize);
+  // The AWidth low bytes of AValue, little-endian as images hold numbers.
+  TAssembler& Number(uint64_t AValue, std::size_t AWidth) {
+    for (std::size_t i = 0; i < AWidth; ++i) U8(static_cast<uint8_t>(AValue >> (8 * i)));
     return *this;
   }
 

@@ -16,7 +16,9 @@ inline std::unique_ptr<TZSFunc> MakeFunction(
     const std::string& AName, const std::vector<std::pair<std::string, TZSByteCode>>& ALocals,
     const std::vector<uint8_t>& ACode, int AParamCount = 0, bool AHasResult = false) {
   auto func = std::make_unique<TZSFunc>(TestGuid(500), AName);
-  for (int i = 0; i < AParamCount; ++i) func->AddParam(MakeVar("p" + std::to_string(i), 0));
+  for (int i = 0; i < AParamCount; ++i) {
+    func->AddParam(MakeVar(std::string("p").append(std::to_string(i)), 0));
+  }
   func->RearrangeParams();
   for (const auto& [name, kind] : ALocals) func->AddLocal(MakeVar(name, kind));
   if (AHasResult) func->SetReturn(TestGuid(501), "Result", zsType);

@@ -124,8 +124,9 @@ class NativeCalls : public MemberTest {
   static std::unique_ptr<TZSFunc> Native(const std::string& AName, int AParams, bool AResult) {
     auto func = std::make_unique<TZSFunc>(TestGuid(120), AName);
     func->Flags.Include(mfNative);
-    for (int i = 0; i < AParams; ++i)
-      func->AddParam(MakeVar("a" + std::to_string(i), ZS_BC_ORD_4BYTE));
+    for (int i = 0; i < AParams; ++i) {
+      func->AddParam(MakeVar(std::string("a").append(std::to_string(i)), ZS_BC_ORD_4BYTE));
+    }
     func->RearrangeParams();
     if (AResult) func->SetReturn(TestGuid(2), "Integer", zsType);
     func->Code = CodeOf({});

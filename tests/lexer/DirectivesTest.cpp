@@ -19,8 +19,10 @@ using TTokens = std::vector<std::string>;
 // The identifiers that survive conditional compilation, joined by blanks.
 std::string Kept(std::string_view ASource, std::vector<std::string> ADefines = {}) {
   std::string kept;
-  for (const std::string& token : Scan(ASource, Testing::SkipJunk, ADefines))
-    kept += (kept.empty() ? "" : " ") + token.substr(token.find(' ') + 1);
+  for (const std::string& token : Scan(ASource, Testing::SkipJunk, ADefines)) {
+    if (!kept.empty()) kept += ' ';
+    kept += token.substr(token.find(' ') + 1);
+  }
   return kept;
 }
 

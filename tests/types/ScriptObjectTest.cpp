@@ -47,11 +47,12 @@ TEST(ScriptObjectFields, WritingCreatesAFieldAndReadingAnUnknownOneFails) {
 
 TEST(ScriptObjectFields, ManyFieldsKeepTheirValuesAndOrder) {
   // Beyond a handful of fields the table is searched through its index.
+  const auto field = [](int AIndex) { return std::string("f").append(std::to_string(AIndex)); };
   TZorbelScriptObject object;
-  for (int i = 0; i < 40; ++i) object.SetField("f" + std::to_string(i), TValue::From(i));
-  for (int i = 0; i < 40; i += 3) object.SetField("f" + std::to_string(i), TValue::From(-i));
+  for (int i = 0; i < 40; ++i) object.SetField(field(i), TValue::From(i));
+  for (int i = 0; i < 40; i += 3) object.SetField(field(i), TValue::From(-i));
   for (int i = 0; i < 40; ++i) {
-    EXPECT_EQ(object.GetField("f" + std::to_string(i)).AsInteger(), i % 3 == 0 ? -i : i);
+    EXPECT_EQ(object.GetField(field(i)).AsInteger(), i % 3 == 0 ? -i : i);
   }
   ASSERT_EQ(object.Fields().Count(), 40u);
   EXPECT_EQ(object.Fields().Entries()[39].first, "f39");

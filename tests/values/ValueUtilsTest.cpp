@@ -29,7 +29,8 @@ std::string Describe(const TValue& AValue) {
   if (AValue.Kind() == Rtl::tkDynArray) {
     std::string text = "[";
     for (const TValue& item : AValue.ArrayItems()) {
-      text += (text.size() > 1 ? "," : "") + Describe(item);
+      if (text.size() > 1) text += ',';
+      text += Describe(item);
     }
     return text + "]";
   }
