@@ -11,6 +11,6 @@ Rtl::TValue TZorbelScriptCompilerBase::EvaluateConstant(TZorbelScriptEntity&) {
   throw Rtl::Exception("constant expressions cannot be evaluated here");
 }
 
-void TZorbelScriptCompilerBase::MarkSource(const TZSCode&, int64_t, const TZorbelScriptEntity&) {}
+void TZorbelScriptCompilerBase::MarkSource(int64_t, const TZorbelScriptEntity&) {}
 
 }  // namespace Zorbel

@@ -75,6 +75,38 @@ TEST(Compiler, TheSourceMapNamesThePlaceOfEachInstruction) {
   EXPECT_EQ(last->Line, 6);
 }
 
+// Inside the arguments of a call the routine called is the one compiled for; the instructions
+// still belong to the block being written, and a run-time error in them is placed at their own
+// statement.
+TEST(Compiler, ARunTimeErrorInsideArgumentsOrAnIndexIsPlacedAtItsStatement) {
+  const struct {
+    const char* Name;
+    const char* Statement;
+  } cases[] = {
+      {"in the arguments of a call", "n := Id(5 + s);"},
+      {"in the arguments of a nested call", "n := Id(Id(5 + s));"},
+      {"in an index", "n := a[5 + s];"},
+      {"in an index inside arguments", "n := Id(a[5 + s]);"},
+  };
+  for (const auto& test : cases) {
+    TCompiled compiled(
+        "program P;\nfunction Id(A: Integer): Integer;\nbegin\n  Result := A;\nend;\n"
+        "procedure Go;\nvar\n  n: Integer;\n  s: String;\n  a: array of Integer;\nbegin\n"
+        "  s := 'x';\n  n := 1;\n  " +
+        std::string(test.Statement) + "\nend;\nbegin\n  Go;\nend.");
+    TZorbelScriptExecutor executor(&compiled.Compiler());
+    executor.SetSourceMap(&compiled.Compiler().SourceMap());
+    try {
+      executor.Run(compiled.Compiler().ByteCode());
+      ADD_FAILURE() << test.Name << ": no error";
+    } catch (const EZorbelScriptExecutionError& error) {
+      ASSERT_TRUE(error.Location().has_value()) << test.Name;
+      EXPECT_EQ(error.Location()->Unit, "P") << test.Name;
+      EXPECT_EQ(error.Location()->Line, 14) << test.Name;
+    }
+  }
+}
+
 TEST(Compiler, AClassWhoseAncestorComesLaterCompilesTheAncestorFirst) {
   const std::string source =
       "program P; type TBase = class end; TChild = class(TBase) end; begin end.";
@@ -152,6 +184,7 @@ TEST(Compiler, AFailedPassLeavesTheContextAsItFoundIt) {
   EXPECT_EQ(context.CurrentClass, nullptr);
   EXPECT_EQ(context.CurrentFunc, nullptr);
   EXPECT_EQ(context.CurrentBlock, nullptr);
+  EXPECT_FALSE(context.CurrentBlockKey.has_value());
   EXPECT_FALSE(context.AutoCastMode);
 }
 
