@@ -88,6 +88,25 @@ class TZorbelScriptCompilerBase : public Rtl::TObject {
         Enter(&TZorbelScriptCompilationContext::CurrentBlockKey, std::optional<TZSBlockKey>(AKey))};
   }
 
+  // How deep the entities being compiled may nest. Code generation recurses into the operands
+  // and statements an entity holds, so deeper trees would exhaust the native stack; the
+  // grammar's own limit keeps bracketed and nested source below this, the long operator chains
+  // it reads in loops are written without recursion, and anything else this deep is refused.
+  static constexpr int MaxNestingDepth = 500;
+
+  // Counts one level of nesting until the scope ends; beyond MaxNestingDepth a compiler error at
+  // AEntity, "nesting deeper than 500 levels".
+  class TNestingGuard {
+   public:
+    TNestingGuard(TZorbelScriptCompilerBase& ACompiler, const TZorbelScriptEntity& AEntity);
+    ~TNestingGuard() { --FCompiler.FNesting; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+   private:
+    TZorbelScriptCompilerBase& FCompiler;
+  };
+
   // One protocol line per declaration compiled; a compiler that keeps no protocol ignores it.
   virtual void AddToProtocol(const std::string& ASig, const std::string& AMessage,
                              const std::string& ASourceFile, TTokenPoint ACodePos);
@@ -104,6 +123,7 @@ class TZorbelScriptCompilerBase : public Rtl::TObject {
 
  private:
   TZorbelScriptCompilationContext FContext;
+  int FNesting = 0;
 };
 
 }  // namespace Zorbel

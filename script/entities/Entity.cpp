@@ -309,6 +309,7 @@ void TZorbelScriptEntity::DescribeProperties(Rtl::TJSONObjectWriter& AWriter) co
 }
 
 void TZorbelScriptEntity::Compile(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  const TZorbelScriptCompilerBase::TNestingGuard nesting(ACompiler, *this);
   if (!CheckCompilerState(ACompiler)) WriteByteCode(ACompiler, AByteCode);
 }
 

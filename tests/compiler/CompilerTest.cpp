@@ -252,5 +252,25 @@ TEST_P(Refusals, NameTheProblem) {
 INSTANTIATE_TEST_SUITE_P(Compiler, Refusals, testing::ValuesIn(RefusalCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
+// Code generation recurses into what an entity holds; an index chain a[0][0]... deeper than it
+// may go is refused where the limit is crossed. A long operator chain is written in a loop and
+// compiles whatever its length.
+TEST(Compiler, NestingTooDeepToCompileIsRefusedButLongOperatorChainsCompile) {
+  const auto program = [](const std::string& AExpression) {
+    return "program P;\nprocedure Go;\nvar\n  a: array of Integer;\n  x: Integer;\nbegin\n"
+           "  x := " +
+           AExpression + ";\nend;\nbegin\nend.";
+  };
+  std::string indexes = "a";
+  for (int i = 0; i < TZorbelScriptCompilerBase::MaxNestingDepth + 10; ++i) indexes += "[0]";
+  const std::string message = CompileError(program(indexes));
+  EXPECT_NE(message.find("<COMPILER-ERROR>: p [Line: 7, Col: "), std::string::npos) << message;
+  EXPECT_NE(message.find("] - nesting deeper than 500 levels"), std::string::npos) << message;
+
+  std::string chain = "1";
+  for (int i = 0; i < 20 * TZorbelScriptCompilerBase::MaxNestingDepth; ++i) chain += " - 1";
+  EXPECT_EQ(CompileError(program(chain)), "no error");
+}
+
 }  // namespace
 }  // namespace Zorbel::Testing
