@@ -58,6 +58,8 @@ class TParserDelphi : public TqpSimplePasPar {
   void SetParser(TZorbelScriptBuilderFacade* AParser);
   TEntityStack& EntityStack() const { return *FEntityStack; }
   bool IsAheadParser() const { return FOwner != nullptr; }
+  // The unit or program whose text this builder reads; none before its heading is read.
+  TZorbelScriptCustomUnitEntity* CurrentUnit() const { return FCurrentUnit; }
 
   void PushToStack(TZorbelScriptEntity* AEntity) { FEntityStack->Push(AEntity, false); }
   TZorbelScriptEntity* PopFromStack();

@@ -55,22 +55,14 @@ std::string TZorbelScriptCompiler::GetProtocol() const {
   return text;
 }
 
-void TZorbelScriptCompiler::MarkSource(const TZSCode& ABlock, int64_t APosition,
-                                       const TZorbelScriptEntity& AEntity) {
-  const TZorbelScriptCompilationContext& context = Context();
-  TZSBlockKey key;
-  if (context.CurrentFunc != nullptr && context.CurrentFunc->Code.get() == &ABlock) {
-    key = {context.CurrentFunc->Symbol.ID, TZSBlockPart::Code};
-  } else if (context.CurrentUnit != nullptr && context.CurrentUnit->Init.get() == &ABlock) {
-    key = {context.CurrentUnit->Symbol.ID, TZSBlockPart::Init};
-  } else if (context.CurrentUnit != nullptr && context.CurrentUnit->Finalize.get() == &ABlock) {
-    key = {context.CurrentUnit->Symbol.ID, TZSBlockPart::Finalize};
-  } else {
-    return;  // a block of its own, such as a constant being evaluated
-  }
-  const TZorbelScriptCustomUnitEntity* unit = AEntity.GetUnit();
+void TZorbelScriptCompiler::MarkSource(int64_t APosition, const TZorbelScriptEntity& AEntity) {
+  // Keyed by the block being written, not by CurrentFunc: while the arguments of a call are
+  // compiled, CurrentFunc is the routine called.
+  const std::optional<TZSBlockKey>& block = Context().CurrentBlockKey;
+  if (!block) return;
+  const TZorbelScriptCustomUnitEntity* unit = AEntity.SourceUnit();
   const TTokenPoint position = AEntity.CodePos();
-  FSourceMap.Add(key, static_cast<uint32_t>(APosition),
+  FSourceMap.Add(*block, static_cast<uint32_t>(APosition),
                  {unit != nullptr ? unit->Name() : std::string(), position.Y, position.X});
 }
 

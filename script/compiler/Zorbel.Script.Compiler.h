@@ -52,8 +52,7 @@ class TZorbelScriptCompiler : public TZorbelScriptCompilerBase {
                      const std::string& ASourceFile, TTokenPoint ACodePos) override;
   std::string GetProtocol() const;
   Rtl::TValue EvaluateConstant(TZorbelScriptEntity& AExpression) override;
-  void MarkSource(const TZSCode& ABlock, int64_t APosition,
-                  const TZorbelScriptEntity& AEntity) override;
+  void MarkSource(int64_t APosition, const TZorbelScriptEntity& AEntity) override;
 
   // A JSON object with one member per public property.
   std::string ToJSON() const;

@@ -9,12 +9,14 @@
 // - the protocol, the evaluation of constant expressions and the recording of where in the
 //   source each instruction comes from.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "rtl/Guid.h"
 #include "rtl/Object.h"
 #include "rtl/Value.h"
+#include "script/bytecode/SourceMap.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
@@ -33,6 +35,9 @@ struct TZorbelScriptCompilationContext {
   // The jumps of the Exit statements of the routine body being compiled, patched to its end;
   // none at unit level, where Exit returns from the block.
   std::vector<int64_t>* ExitJumps = nullptr;
+  // How the source map knows CurrentBlock: the function or unit whose block it is. None for a
+  // block of its own, such as a constant being evaluated.
+  std::optional<TZSBlockKey> CurrentBlockKey;
   // True while the arguments of a call are compiled.
   bool AutoCastMode = false;
 };
@@ -71,6 +76,36 @@ class TZorbelScriptCompilerBase : public Rtl::TObject {
   [[nodiscard]] TContextScope<T> Enter(T TZorbelScriptCompilationContext::*AField, T AValue) {
     return TContextScope<T>(FContext.*AField, AValue);
   }
+  // Makes ABlock, known to the source map as AKey, the block that receives instructions until
+  // the returned scope ends.
+  struct TBlockScope {
+    TContextScope<PZSCode> Block;
+    TContextScope<std::optional<TZSBlockKey>> Key;
+  };
+  [[nodiscard]] TBlockScope EnterBlock(PZSCode ABlock, const TZSBlockKey& AKey) {
+    return {
+        Enter(&TZorbelScriptCompilationContext::CurrentBlock, ABlock),
+        Enter(&TZorbelScriptCompilationContext::CurrentBlockKey, std::optional<TZSBlockKey>(AKey))};
+  }
+
+  // How deep the entities being compiled may nest. Code generation recurses into the operands
+  // and statements an entity holds, so deeper trees would exhaust the native stack; the
+  // grammar's own limit keeps bracketed and nested source below this, the long operator chains
+  // it reads in loops are written without recursion, and anything else this deep is refused.
+  static constexpr int MaxNestingDepth = 500;
+
+  // Counts one level of nesting until the scope ends; beyond MaxNestingDepth a compiler error at
+  // AEntity, "nesting deeper than 500 levels".
+  class TNestingGuard {
+   public:
+    TNestingGuard(TZorbelScriptCompilerBase& ACompiler, const TZorbelScriptEntity& AEntity);
+    ~TNestingGuard() { --FCompiler.FNesting; }
+    TNestingGuard(const TNestingGuard&) = delete;
+    TNestingGuard& operator=(const TNestingGuard&) = delete;
+
+   private:
+    TZorbelScriptCompilerBase& FCompiler;
+  };
 
   // One protocol line per declaration compiled; a compiler that keeps no protocol ignores it.
   virtual void AddToProtocol(const std::string& ASig, const std::string& AMessage,
@@ -78,10 +113,9 @@ class TZorbelScriptCompilerBase : public Rtl::TObject {
   // The value of the constant expression AExpression, evaluated now (by a compiler and a machine
   // of their own). Fails when the compiler cannot evaluate.
   virtual Rtl::TValue EvaluateConstant(TZorbelScriptEntity& AExpression);
-  // Records that the instruction at APosition of ABlock was written for AEntity, so that an
-  // error raised by it can name the place in the source.
-  virtual void MarkSource(const TZSCode& ABlock, int64_t APosition,
-                          const TZorbelScriptEntity& AEntity);
+  // Records that the instruction at APosition of the current block was written for AEntity, so
+  // that an error raised by it can name the place in the source.
+  virtual void MarkSource(int64_t APosition, const TZorbelScriptEntity& AEntity);
 
  protected:
   // The driver starts every pass from a clean context.
@@ -89,6 +123,7 @@ class TZorbelScriptCompilerBase : public Rtl::TObject {
 
  private:
   TZorbelScriptCompilationContext FContext;
+  int FNesting = 0;
 };
 
 }  // namespace Zorbel

@@ -72,6 +72,7 @@ bool IsValuable(const TZorbelScriptEntity* AEntity) {
 TZorbelScriptEntity::TZorbelScriptEntity(TZorbelScriptParserBase* AParser,
                                          TZorbelScriptEntity* AOwner)
     : FCodePos(AParser != nullptr ? AParser->CurrentCharPos() : TTokenPoint{}),
+      FSourceUnit(AParser != nullptr ? AParser->CurrentUnit() : nullptr),
       FParser(AParser),
       FOwner(AOwner) {}
 
@@ -110,8 +111,12 @@ void TZorbelScriptEntity::RequireEntities() {
   if (FEntities == nullptr) FEntities = std::make_unique<TChildList>();
 }
 
+TZorbelScriptCustomUnitEntity* TZorbelScriptEntity::SourceUnit() const {
+  return FSourceUnit != nullptr ? FSourceUnit : GetUnit();
+}
+
 std::string TZorbelScriptEntity::SourceFile() const {
-  const TZorbelScriptCustomUnitEntity* unit = GetUnit();
+  const TZorbelScriptCustomUnitEntity* unit = SourceUnit();
   return unit != nullptr ? unit->EntityID() : std::string();
 }
 
@@ -304,6 +309,7 @@ void TZorbelScriptEntity::DescribeProperties(Rtl::TJSONObjectWriter& AWriter) co
 }
 
 void TZorbelScriptEntity::Compile(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  const TZorbelScriptCompilerBase::TNestingGuard nesting(ACompiler, *this);
   if (!CheckCompilerState(ACompiler)) WriteByteCode(ACompiler, AByteCode);
 }
 

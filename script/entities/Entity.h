@@ -64,7 +64,12 @@ class TZorbelScriptEntity : public Rtl::TObject {
   int EntityCount() const;
   void RequireEntities();
 
-  // The lower-cased name of the unit the entity belongs to; empty without a unit.
+  // The unit whose text CodePos is a place in: the unit being read when the entity was made,
+  // else the unit it belongs to. The two differ for the members of the System and the native
+  // units that are declared when a script first names them: those carry the script's position.
+  TZorbelScriptCustomUnitEntity* SourceUnit() const;
+  // The lower-cased name of SourceUnit, which errors and the protocol quote with CodePos; empty
+  // without a unit.
   std::string SourceFile() const;
   // The identity by which lookups find the entity: the GUID text unless the entity has a name.
   virtual std::string EntityID() const;
@@ -168,6 +173,7 @@ class TZorbelScriptEntity : public Rtl::TObject {
   std::unique_ptr<TZorbelScriptEntity> TakeChild(std::size_t AIndex);
 
   TTokenPoint FCodePos;
+  TZorbelScriptCustomUnitEntity* FSourceUnit;
   mutable Rtl::TGUID FGUID;
   Rtl::TGUID FCompilerState;
   TZorbelScriptParserBase* FParser;

@@ -1,9 +1,9 @@
 #include "script/entities/ExpressionEntities.h"
 
 #include <array>
+#include <vector>
 
 #include "rtl/Exceptions.h"
-#include "rtl/Format.h"
 #include "script/entities/CallableEntities.h"
 #include "script/entities/EntityErrors.h"
 #include "script/entities/ValueEntities.h"
@@ -19,20 +19,54 @@ std::string_view OperatorDisplayName(TZorbelScriptOperator AOp) {
   return AOp < names.size() ? names[AOp] : names[opUnknown];
 }
 
+namespace {
+
+// AOperation (which has operands), its first operand while that is an operation with operands,
+// and so on: a left-deep chain (a + b + c) is walked in a loop rather than by recursion.
+std::vector<const TZorbelScriptOperation*> LeftSpine(const TZorbelScriptOperation& AOperation) {
+  std::vector<const TZorbelScriptOperation*> spine{&AOperation};
+  for (auto* inner = dynamic_cast<const TZorbelScriptOperation*>(AOperation.Entity(0));
+       inner != nullptr && inner->EntityCount() > 0;
+       inner = dynamic_cast<const TZorbelScriptOperation*>(inner->Entity(0))) {
+    spine.push_back(inner);
+  }
+  return spine;
+}
+
+}  // namespace
+
 std::string TZorbelScriptOperation::GetEntityName() const {
-  const int count = EntityCount();
-  if (count == 0) return ClassName();
-  const std::string_view op = OperatorDisplayName(FOp);
-  if (count == 1) return Rtl::Format("[%s]<%s, nil>", op, Entity(0)->GetEntityName());
-  return Rtl::Format("[%s]<%s, %s>", op, Entity(0)->GetEntityName(),
-                     Entity(count - 1)->GetEntityName());
+  if (EntityCount() == 0) return ClassName();
+  const std::vector<const TZorbelScriptOperation*> spine = LeftSpine(*this);
+  std::string name;
+  for (const TZorbelScriptOperation* operation : spine) {
+    name.append("[").append(OperatorDisplayName(operation->FOp)).append("]<");
+  }
+  name += spine.back()->Entity(0)->GetEntityName();
+  for (auto operation = spine.rbegin(); operation != spine.rend(); ++operation) {
+    const int count = (*operation)->EntityCount();
+    name += ", ";
+    name += count == 1 ? std::string("nil") : (*operation)->Entity(count - 1)->GetEntityName();
+    name += ">";
+  }
+  return name;
 }
 
 std::string TZorbelScriptOperation::ToEBNF() const {
-  std::string text = "(";
-  text += OperatorDisplayName(FOp);
-  for (const auto& operand : Entities()) text.append(";").append(operand->ToEBNF());
-  return text + ")";
+  if (EntityCount() == 0) return std::string("(").append(OperatorDisplayName(FOp)).append(")");
+  const std::vector<const TZorbelScriptOperation*> spine = LeftSpine(*this);
+  std::string text;
+  for (const TZorbelScriptOperation* operation : spine) {
+    text.append("(").append(OperatorDisplayName(operation->FOp)).append(";");
+  }
+  text += spine.back()->Entity(0)->ToEBNF();
+  for (auto operation = spine.rbegin(); operation != spine.rend(); ++operation) {
+    for (int i = 1; i < (*operation)->EntityCount(); ++i) {
+      text.append(";").append((*operation)->Entity(i)->ToEBNF());
+    }
+    text += ")";
+  }
+  return text;
 }
 
 TZorbelScriptType* TZorbelScriptOperation::GetType(std::string_view AName) {

@@ -1,5 +1,7 @@
 #include "script/entities/ExpressionTypes.h"
 
+#include <vector>
+
 #include "rtl/Members.h"
 #include "script/entities/codegen/CodeGen.h"
 
@@ -34,9 +36,44 @@ TArgumentKind Combined(TArgumentKind ALeft, TArgumentKind ARight) {
   return TArgumentKind::Unknown;
 }
 
+// Arithmetic keeps the kind of its operands (see Combined).
+bool IsArithmetic(const TZorbelScriptOperation& AOperation) {
+  switch (AOperation.Op()) {
+    case opAdd:
+    case opSub:
+    case opMul:
+    case opMod:
+    case opIntDiv:
+    case opAnd:
+    case opOr:
+    case opXor:
+      return AOperation.EntityCount() == 2;
+    default:
+      return false;
+  }
+}
+
+// An arithmetic chain a + b + c, the left-deep ((a + b) + c), is combined from the innermost
+// operation outwards in a loop, so that a chain of any length is told.
+TArgumentKind KindOfArithmetic(const TZorbelScriptOperation& AOperation) {
+  std::vector<const TZorbelScriptOperation*> chain{&AOperation};
+  const TZorbelScriptEntity* left = AOperation.Entity(0);
+  for (auto* inner = dynamic_cast<const TZorbelScriptOperation*>(left);
+       inner != nullptr && IsArithmetic(*inner);
+       inner = dynamic_cast<const TZorbelScriptOperation*>(left)) {
+    chain.push_back(inner);
+    left = inner->Entity(0);
+  }
+  TArgumentKind kind = ArgumentKindOf(*left);
+  for (auto operation = chain.rbegin(); operation != chain.rend(); ++operation) {
+    kind = Combined(kind, ArgumentKindOf(*(*operation)->Entity(1)));
+  }
+  return kind;
+}
+
 TArgumentKind KindOfOperation(const TZorbelScriptOperation& AOperation) {
   if (AOperation.EntityCount() == 0) return TArgumentKind::Unknown;
-  const TArgumentKind first = ArgumentKindOf(*AOperation.Entity(0));
+  if (IsArithmetic(AOperation)) return KindOfArithmetic(AOperation);
   switch (AOperation.Op()) {
     case opLT:
     case opLEQ:
@@ -50,20 +87,10 @@ TArgumentKind KindOfOperation(const TZorbelScriptOperation& AOperation) {
     case opDiv:
       return TArgumentKind::Float;
     case opNot:
-      return first;
+      return ArgumentKindOf(*AOperation.Entity(0));
     case opDot:
     case opInherited:
       return ArgumentKindOf(*AOperation.Entity(AOperation.EntityCount() - 1));
-    case opAdd:
-    case opSub:
-    case opMul:
-    case opMod:
-    case opIntDiv:
-    case opAnd:
-    case opOr:
-    case opXor:
-      return AOperation.EntityCount() == 2 ? Combined(first, ArgumentKindOf(*AOperation.Entity(1)))
-                                           : TArgumentKind::Unknown;
     default:
       return TArgumentKind::Unknown;
   }

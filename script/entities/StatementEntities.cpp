@@ -1,11 +1,13 @@
 #include "script/entities/StatementEntities.h"
 
 #include "rtl/Json.h"
+#include "script/entities/CompilerBase.h"
 
 namespace Zorbel {
 
 void TZorbelScriptStatement::Compile(TZorbelScriptCompilerBase& ACompiler,
                                      Rtl::TStream* AByteCode) {
+  const TZorbelScriptCompilerBase::TNestingGuard nesting(ACompiler, *this);
   WriteByteCode(ACompiler, AByteCode);
 }
 

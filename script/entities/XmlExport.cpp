@@ -1,6 +1,8 @@
 // The XML export of the entity tree: each class appends its element and adds what it has to show.
 // Attributes go through the element's typed setter, so "true" is stored as "True" and an empty
 // text as "(empty)".
+#include "rtl/Exceptions.h"
+#include "rtl/Format.h"
 #include "rtl/Guid.h"
 #include "script/bytecode/FlagTexts.h"
 #include "script/entities/Zorbel.Script.Entities.h"
@@ -11,6 +13,21 @@ namespace Zorbel {
 using Xml::TQv_XmlElement;
 
 namespace {
+
+// How deep the export nests its elements. Exporting and writing the text recurse over the
+// elements, so a deeper tree (a long chain of operations) is refused rather than exhausting the
+// stack; the text of one would grow with the square of its depth anyway.
+constexpr int MaxElementDepth = 1000;
+
+void CheckElementDepth(const Xml::TQv_XmlNode& AParent) {
+  int depth = 1;
+  for (const Xml::TQv_XmlNode* node = &AParent; node != nullptr; node = node->Parent()) {
+    if (++depth > MaxElementDepth) {
+      throw Rtl::Exception(
+          Rtl::Format("XML export nesting deeper than %d levels", MaxElementDepth));
+    }
+  }
+}
 
 TQv_XmlElement& AddElement(TQv_XmlElement& AParent, std::string AName) {
   return AParent.addElement<TQv_XmlElement>("", std::move(AName));
@@ -39,6 +56,7 @@ void SetAttributeUnlessEmpty(TQv_XmlElement& AElement, std::string_view AName,
 
 TQv_XmlElement* TZorbelScriptEntity::SaveToXml(TQv_XmlElement* AParent,
                                                TZorbelScriptEntityXmlFlags AFlags) {
+  CheckElementDepth(*AParent);
   TQv_XmlElement& element = AddElement(*AParent, GetXmlTagName());
   element.setAttribute("id", GUIDString());
   if (HasEntityList() && AFlags.Contains(XmlEntities)) {

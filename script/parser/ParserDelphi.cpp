@@ -29,6 +29,10 @@ TTokenPoint TZorbelScriptParserDelphi::CurrentCharPos() const {
   return FCastelias.back().Builder->Lexer()->PosXY();
 }
 
+TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::CurrentUnit() const {
+  return FCastelias.empty() ? nullptr : FCastelias.back().Builder->CurrentUnit();
+}
+
 TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::AddUnitEntity(
     std::unique_ptr<TZorbelScriptCustomUnitEntity> AUnit) {
   TZorbelScriptCustomUnitEntity* unit = TZorbelScriptParser::AddUnitEntity(std::move(AUnit));

@@ -35,6 +35,7 @@ class TZorbelScriptParserDelphi : public TZorbelScriptParser {
   Rtl::TObject* Current() const override;
   std::string CurrentFile() const override;
   TTokenPoint CurrentCharPos() const override;
+  TZorbelScriptCustomUnitEntity* CurrentUnit() const override;
   int32_t CurrentLine() const override { return CurrentCharPos().Y; }
 
   void DeclareSystemNamespace() override;

@@ -42,6 +42,9 @@ class TBuilderFacade : public TZorbelScriptBuilderFacade {
   TTokenPoint CurrentCharPos() const override {
     return FBuilders.empty() ? TTokenPoint{} : FBuilders.back()->Lexer()->PosXY();
   }
+  TZorbelScriptCustomUnitEntity* CurrentUnit() const override {
+    return FBuilders.empty() ? nullptr : FBuilders.back()->CurrentUnit();
+  }
   TZorbelScriptNativeUnit* SystemUnit() const override { return FSystem; }
   const TZorbelScriptUnitMap& UnitEntities() const override { return FUnits; }
 

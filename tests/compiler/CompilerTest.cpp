@@ -75,6 +75,38 @@ TEST(Compiler, TheSourceMapNamesThePlaceOfEachInstruction) {
   EXPECT_EQ(last->Line, 6);
 }
 
+// Inside the arguments of a call the routine called is the one compiled for; the instructions
+// still belong to the block being written, and a run-time error in them is placed at their own
+// statement.
+TEST(Compiler, ARunTimeErrorInsideArgumentsOrAnIndexIsPlacedAtItsStatement) {
+  const struct {
+    const char* Name;
+    const char* Statement;
+  } cases[] = {
+      {"in the arguments of a call", "n := Id(5 + s);"},
+      {"in the arguments of a nested call", "n := Id(Id(5 + s));"},
+      {"in an index", "n := a[5 + s];"},
+      {"in an index inside arguments", "n := Id(a[5 + s]);"},
+  };
+  for (const auto& test : cases) {
+    TCompiled compiled(
+        "program P;\nfunction Id(A: Integer): Integer;\nbegin\n  Result := A;\nend;\n"
+        "procedure Go;\nvar\n  n: Integer;\n  s: String;\n  a: array of Integer;\nbegin\n"
+        "  s := 'x';\n  n := 1;\n  " +
+        std::string(test.Statement) + "\nend;\nbegin\n  Go;\nend.");
+    TZorbelScriptExecutor executor(&compiled.Compiler());
+    executor.SetSourceMap(&compiled.Compiler().SourceMap());
+    try {
+      executor.Run(compiled.Compiler().ByteCode());
+      ADD_FAILURE() << test.Name << ": no error";
+    } catch (const EZorbelScriptExecutionError& error) {
+      ASSERT_TRUE(error.Location().has_value()) << test.Name;
+      EXPECT_EQ(error.Location()->Unit, "P") << test.Name;
+      EXPECT_EQ(error.Location()->Line, 14) << test.Name;
+    }
+  }
+}
+
 TEST(Compiler, AClassWhoseAncestorComesLaterCompilesTheAncestorFirst) {
   const std::string source =
       "program P; type TBase = class end; TChild = class(TBase) end; begin end.";
@@ -152,6 +184,7 @@ TEST(Compiler, AFailedPassLeavesTheContextAsItFoundIt) {
   EXPECT_EQ(context.CurrentClass, nullptr);
   EXPECT_EQ(context.CurrentFunc, nullptr);
   EXPECT_EQ(context.CurrentBlock, nullptr);
+  EXPECT_FALSE(context.CurrentBlockKey.has_value());
   EXPECT_FALSE(context.AutoCastMode);
 }
 
@@ -218,6 +251,26 @@ TEST_P(Refusals, NameTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(Compiler, Refusals, testing::ValuesIn(RefusalCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// Code generation recurses into what an entity holds; an index chain a[0][0]... deeper than it
+// may go is refused where the limit is crossed. A long operator chain is written in a loop and
+// compiles whatever its length.
+TEST(Compiler, NestingTooDeepToCompileIsRefusedButLongOperatorChainsCompile) {
+  const auto program = [](const std::string& AExpression) {
+    return "program P;\nprocedure Go;\nvar\n  a: array of Integer;\n  x: Integer;\nbegin\n"
+           "  x := " +
+           AExpression + ";\nend;\nbegin\nend.";
+  };
+  std::string indexes = "a";
+  for (int i = 0; i < TZorbelScriptCompilerBase::MaxNestingDepth + 10; ++i) indexes += "[0]";
+  const std::string message = CompileError(program(indexes));
+  EXPECT_NE(message.find("<COMPILER-ERROR>: p [Line: 7, Col: "), std::string::npos) << message;
+  EXPECT_NE(message.find("] - nesting deeper than 500 levels"), std::string::npos) << message;
+
+  std::string chain = "1";
+  for (int i = 0; i < 20 * TZorbelScriptCompilerBase::MaxNestingDepth; ++i) chain += " - 1";
+  EXPECT_EQ(CompileError(program(chain)), "no error");
+}
 
 }  // namespace
 }  // namespace Zorbel::Testing

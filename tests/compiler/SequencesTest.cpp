@@ -80,6 +80,11 @@ begin
     x := 4;
   end;
 end;
+procedure Chain;
+var x, a, b, c, d: Integer;
+begin
+  x := a - b * c - d + (a - d);
+end;
 begin
 end.
 )";
@@ -209,6 +214,20 @@ const TSequenceCase SequenceCases[] = {
 0149  ZS_BC_EXCEPT
 0150  ZS_BC_JUMP                -> 0099
 0159  ZS_BC_DELIM
+)"},
+    {"AnOperatorChainPushesTheRightOperandsOutsideInThenOperatesInsideOut", "Chain",
+     R"(0000  ZS_BC_GET_STACKVALUE      slot 4
+0005  ZS_BC_GET_STACKVALUE      slot 1
+0010  ZS_BC_SUB
+0011  ZS_BC_GET_STACKVALUE      slot 4
+0016  ZS_BC_GET_STACKVALUE      slot 3
+0021  ZS_BC_GET_STACKVALUE      slot 2
+0026  ZS_BC_MUL
+0027  ZS_BC_GET_STACKVALUE      slot 1
+0032  ZS_BC_SUB
+0033  ZS_BC_SUB
+0034  ZS_BC_ADD
+0035  ZS_BC_SET_STACKVALUE      slot 0
 )"},
 };
 

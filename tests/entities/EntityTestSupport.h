@@ -16,6 +16,7 @@ class TTestParser : public TZorbelScriptParserBase {
 
   std::string CurrentFile() const override { return File; }
   TTokenPoint CurrentCharPos() const override { return Pos; }
+  TZorbelScriptCustomUnitEntity* CurrentUnit() const override { return Reading; }
   TZorbelScriptNativeUnit* SystemUnit() const override { return FSystem; }
   const TZorbelScriptUnitMap& UnitEntities() const override { return FUnits; }
 
@@ -30,6 +31,8 @@ class TTestParser : public TZorbelScriptParserBase {
 
   std::string File;
   TTokenPoint Pos;
+  // The unit whose text Pos is said to be in.
+  TZorbelScriptCustomUnitEntity* Reading = nullptr;
 
  private:
   TZorbelScriptUnitMap FUnits;

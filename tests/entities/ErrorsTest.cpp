@@ -47,5 +47,23 @@ TEST(CompilerErrorTest, QuotesTheUnitAndCreationPositionOfTheEntity) {
             "<COMPILER-ERROR>:  [Line: 0, Col: 0] - no entity");
 }
 
+// A member of the System unit declared while a script is read carries the script's position:
+// the error names the script's unit with it (the System unit has no text to point into).
+TEST(CompilerErrorTest, QuotesTheUnitWhoseTextWasReadWhenTheEntityWasMade) {
+  TTestParser parser;
+  auto* script = parser.AddUnit<TZorbelScriptProgram>("Shapes");
+  parser.Reading = script;
+  parser.Pos = TTokenPoint{12, 7};
+  auto* routine = AddNamed<TZorbelScriptMethod>(*parser.SystemUnit(), "ToChar", true);
+  parser.Reading = nullptr;
+  EXPECT_EQ(routine->GetUnit(), parser.SystemUnit());
+  EXPECT_EQ(routine->SourceUnit(), script);
+  EXPECT_EQ(EZorbelScriptCompilerException(routine->ResultValue(), "type not set").Message(),
+            "<COMPILER-ERROR>: shapes [Line: 7, Col: 12] - type not set");
+  const EZorbelScriptCompilerException error(routine, "type not set");
+  EXPECT_EQ(error.UnitName(), "shapes");
+  EXPECT_EQ(error.Position(), (TTokenPoint{12, 7}));
+}
+
 }  // namespace
 }  // namespace Zorbel::Testing

@@ -16,9 +16,7 @@ TZSCodeWriter Writer(Rtl::TStream* AByteCode, const TZorbelScriptEntity& AEntity
 
 void MarkSource(TZorbelScriptCompilerBase& ACompiler, const TZSCodeWriter& AWriter,
                 const TZorbelScriptEntity& AEntity) {
-  if (const PZSCode block = ACompiler.CurrentBlock()) {
-    ACompiler.MarkSource(*block, AWriter.Position(), AEntity);
-  }
+  ACompiler.MarkSource(AWriter.Position(), AEntity);
 }
 
 TZorbelScriptType* Resolved(TZorbelScriptType* AType) {

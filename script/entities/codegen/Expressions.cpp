@@ -1,6 +1,7 @@
 // Code generation of expressions: literals, set constructors and operator applications. Two
 // operands are pushed right first, so the left one is on top when the operator runs.
 #include <array>
+#include <vector>
 
 #include "script/entities/ExpressionTypes.h"
 #include "script/entities/codegen/CodeGen.h"
@@ -29,11 +30,17 @@ constexpr std::array<TOperatorCode, 24> OperatorCodes{{
     {opIn, 2, ZS_BC_IN},         {opAs, 2, ZS_BC_AS},       {opIntDiv, 2, ZS_BC_INTDIV},
 }};
 
+// The row of an operator that computes; none for the others.
+const TOperatorCode* ComputationOf(TZorbelScriptOperator AOp) {
+  for (const TOperatorCode& code : OperatorCodes) {
+    if (code.Op == AOp) return &code;
+  }
+  return nullptr;
+}
+
 // The operand count an operator requires; 0 for opUnknown.
 int OperandsOf(TZorbelScriptOperator AOp) {
-  for (const TOperatorCode& code : OperatorCodes) {
-    if (code.Op == AOp) return code.Operands;
-  }
+  if (const TOperatorCode* code = ComputationOf(AOp)) return code->Operands;
   switch (AOp) {
     case opNot:
     case opInc:
@@ -136,11 +143,56 @@ void CompileArrayProperty(TZorbelScriptOperation& AOperation, TZorbelScriptVaria
   CompileReference(*accessor, TAccess::Read, ACompiler, AByteCode);
 }
 
-void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
-                      TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+void CheckBlock(const TZorbelScriptOperation& AOperation,
+                const TZorbelScriptCompilerBase& ACompiler) {
   if (ACompiler.CurrentBlock() == nullptr) {
     Fail(AOperation, "failed to write operation bytecode - current block not set");
   }
+}
+
+void CheckOperandCount(const TZorbelScriptOperation& AOperation) {
+  const int operands = OperandsOf(AOperation.Op());
+  if (operands == 0) Fail(AOperation, "unknown script operation type");
+  if (AOperation.EntityCount() != operands) {
+    Fail(AOperation,
+         operands == 2
+             ? "failed to write operation bytecode - invalid number of 2-arguments operator"
+             : "failed to write operation bytecode - invalid number of 1-argument operator");
+  }
+}
+
+// a + b + c is the left-deep ((a + b) + c): the right operands from the outermost operation
+// inwards, the innermost left operand, then the instructions from the innermost operation
+// outwards. That is what compiling each left operand in turn writes, here in a loop, so that a
+// chain of any length compiles.
+void CompileComputation(TZorbelScriptOperation& AOperation, TZorbelScriptCompilerBase& ACompiler,
+                        Rtl::TStream* AByteCode, TZSCodeWriter& AWriter) {
+  std::vector<TZorbelScriptOperation*> chain{&AOperation};
+  for (;;) {
+    TZorbelScriptOperation& operation = *chain.back();
+    operation.Entity(1)->Compile(ACompiler, AByteCode);
+    TZorbelScriptEntity& left = *operation.Entity(0);
+    auto* inner = dynamic_cast<TZorbelScriptOperation*>(&left);
+    if (inner == nullptr || ComputationOf(inner->Op()) == nullptr) {
+      left.Compile(ACompiler, AByteCode);
+      break;
+    }
+    // What Compile of the inner operation would do: nothing a second time in a pass, else the
+    // checks of every operation.
+    if (inner->CheckCompilerState(ACompiler)) break;
+    CheckBlock(*inner, ACompiler);
+    CheckOperandCount(*inner);
+    chain.push_back(inner);
+  }
+  for (auto operation = chain.rbegin(); operation != chain.rend(); ++operation) {
+    MarkSource(ACompiler, AWriter, **operation);
+    AWriter.Op(ComputationOf((*operation)->Op())->Opcode);
+  }
+}
+
+void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
+                      TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  CheckBlock(AOperation, ACompiler);
   const TZorbelScriptOperator op = AOperation.Op();
   if (op == opAtIndex && AOperation.EntityCount() >= 2) {
     if (TZorbelScriptVariable* property = IndexedArrayProperty(*AOperation.Entity(0))) {
@@ -153,14 +205,7 @@ void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
   }
   // Bare `inherited` where the ancestor has no method of that name does nothing.
   if (op == opInherited && AOperation.EntityCount() == 1) return;
-  const int operands = OperandsOf(op);
-  if (operands == 0) Fail(AOperation, "unknown script operation type");
-  if (AOperation.EntityCount() != operands) {
-    Fail(AOperation,
-         operands == 2
-             ? "failed to write operation bytecode - invalid number of 2-arguments operator"
-             : "failed to write operation bytecode - invalid number of 1-argument operator");
-  }
+  CheckOperandCount(AOperation);
   TZSCodeWriter writer = Writer(AByteCode, AOperation);
   TZorbelScriptEntity& first = *AOperation.Entity(0);
   const auto compile = [&](TZorbelScriptEntity& AOperand) {
@@ -212,21 +257,15 @@ void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
     default:
       break;
   }
-  for (const TOperatorCode& code : OperatorCodes) {
-    if (code.Op != op) continue;
-    compile(*AOperation.Entity(1));
-    compile(first);
-    MarkSource(ACompiler, writer, AOperation);
-    writer.Op(code.Opcode);
-    return;
-  }
-  Fail(AOperation, "unknown script operation type");
+  if (ComputationOf(op) == nullptr) Fail(AOperation, "unknown script operation type");
+  CompileComputation(AOperation, ACompiler, AByteCode, writer);
 }
 
 }  // namespace
 
 void CodeGen::CompileAccess(TZorbelScriptEntity& AEntity, TAccess AAccess,
                             TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  const TZorbelScriptCompilerBase::TNestingGuard nesting(ACompiler, AEntity);
   if (auto* reference = dynamic_cast<TZorbelScriptReference*>(&AEntity)) {
     CompileReference(*reference, AAccess, ACompiler, AByteCode);
   } else if (auto* operation = dynamic_cast<TZorbelScriptOperation*>(&AEntity)) {

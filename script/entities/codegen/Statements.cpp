@@ -65,11 +65,12 @@ void TZorbelScriptStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
     return;
   }
   const PZSUnit record = ACompiler.CurrentUnit();
-  std::unique_ptr<TZSCode>& section =
-      dynamic_cast<const TZorbelScriptFinalization*>(this) != nullptr ? record->Finalize
-                                                                      : record->Init;
+  const bool finalization = dynamic_cast<const TZorbelScriptFinalization*>(this) != nullptr;
+  std::unique_ptr<TZSCode>& section = finalization ? record->Finalize : record->Init;
   if (!section) section = std::make_unique<TZSCode>();
-  const auto block = ACompiler.Enter(&TContext::CurrentBlock, section.get());
+  const auto block = ACompiler.EnterBlock(
+      section.get(),
+      {record->Symbol.ID, finalization ? TZSBlockPart::Finalize : TZSBlockPart::Init});
   CompileStatements(*this, ACompiler, section->Block.Buffer.get());
 }
 
@@ -83,7 +84,8 @@ void TZorbelScriptCompoundEntity::WriteByteCode(TZorbelScriptCompilerBase& AComp
   }
   const PZSFunc function = ACompiler.CurrentFunc();
   function->Code = std::make_unique<TZSCode>();
-  const auto block = ACompiler.Enter(&TContext::CurrentBlock, function->Code.get());
+  const auto block =
+      ACompiler.EnterBlock(function->Code.get(), {function->Symbol.ID, TZSBlockPart::Code});
   TZorbelScriptAddrList exits;
   const auto exitJumps = ACompiler.Enter(&TContext::ExitJumps, &exits);
   Rtl::TStream* stream = function->Code->Block.Buffer.get();
