@@ -1,6 +1,7 @@
 #pragma once
 // The host types the scripts of these tests use: a record with fields, a property and a method,
-// and a class with a property, an event and a method that fires it.
+// a class with a property, an event and a method that fires it, and a class whose objects all
+// take the same storage.
 #include <cstddef>
 #include <cstdint>
 #include <string>
