@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "rtl/FreedObjects.h"
 #include "rtl/Invoke.h"
 #include "rtl/Members.h"
 #include "rtl/MethodPointer.h"
@@ -266,7 +267,13 @@ TValue InvokeArrayWriter(const TMethodInfo& AMethod, void* ASelf, TValue* AArgs)
 }
 template <typename C>
 TValue InvokeDestructor(const TMethodInfo&, void* ASelf, TValue*) {
-  if (ASelf != nullptr) delete SelfAs<C>(ASelf);
+  if (ASelf == nullptr) return TValue();
+  // An object freed through its description is remembered as freed: a script value that still
+  // names it is refused instead of followed.
+  if constexpr (std::is_base_of_v<TObject, C>)
+    FreeObject(SelfAs<C>(ASelf));
+  else
+    delete SelfAs<C>(ASelf);
   return TValue();
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "rtl/FreedObjects.h"
 #include "rtl/TypeInfo.h"
 #include "rtl/TypeRegistry.h"
 
@@ -21,6 +22,8 @@ std::string UnqualifiedTypeName(const std::type_info& type) {
   const auto scope = name.rfind("::", angle);
   return scope == std::string::npos ? name : name.substr(scope + 2);
 }
+
+TObject::TObject() { Detail::ForgetFreedObject(this); }
 
 TClass TObject::ClassType() const { return TTypeRegistry::Instance().ClassOf(*this); }
 

@@ -14,7 +14,9 @@ using TClass = const TClassTypeInfo*;
 
 class TObject {
  public:
-  TObject() = default;
+  // A new object at an address that a freed object had (rtl/FreedObjects.h) makes the address
+  // live again.
+  TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;

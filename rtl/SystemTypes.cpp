@@ -56,7 +56,20 @@ void BindSystemTypes() {
       .Constructor<>("Create")
       .Destructor("Destroy")
       .Destructor("Free")
-      .Method("ClassName", [](const TObject& AObject) { return AObject.ClassName(); });
+      .Method("ClassName", [](const TObject& AObject) { return AObject.ClassName(); })
+      // Class references reach scripts as dynamic values holding the class.
+      .Method("ClassType",
+              [](const TObject& AObject) { return TValue::From<TClass>(AObject.ClassType()); })
+      .Method("ClassParent",
+              [](const TObject& AObject) {
+                return TValue::From<TClass>(AObject.ClassType()->ClassParent());
+              })
+      .Method(
+          "InheritsFrom",
+          [](const TObject& AObject, const TValue& AClass) {
+            return AClass.Kind() == tkClassRef && AObject.InheritsFrom(AClass.AsClass());
+          },
+          "AClass");
   TTypeBinder::RenameType(const_cast<TClassRefTypeInfo&>(*TypeInfo_TClass()), "System.TClass");
   BindInterface<IInterface>("System.IInterface");
   BindClass<TInterfacedObject>("System.TInterfacedObject")

@@ -39,10 +39,8 @@ PZSFunc TZorbelScriptExecutor::Callee(TZSFunc& AFunc) {
   }
   // Self is the first argument.
   TZorbelScriptStackValue& receiver = Stack.At(int64_t(Stack.Size()) - count);
-  Rtl::TObject* object =
-      receiver.Value.Kind() == Rtl::tkClass ? receiver.Value.AsObject() : nullptr;
-  const auto* script = dynamic_cast<const TZorbelScriptObject*>(object);
-  if (script != nullptr && script->Freed()) throw EZorbelScriptRuntimeError("object already freed");
+  const TZorbelScriptObject* script =
+      receiver.Value.Kind() == Rtl::tkClass ? LiveScriptObject(receiver.Value.AsObject()) : nullptr;
   const bool isVirtual =
       AFunc.Directives.Contains(mdVirtual) || AFunc.Directives.Contains(mdOverride);
   if (!isVirtual || AFunc.Flags.Contains(mfConstruct)) return &AFunc;

@@ -3,6 +3,7 @@
 #include "script/executor/Comparisons.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/ObjectClasses.h"
+#include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 #include "script/values/Zorbel.Script.Utils.h"
 
@@ -50,6 +51,7 @@ uint32_t DoRangeCheck(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
 uint32_t DoAs(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const TZorbelScriptStackValue left = ARun.Pop();
   TZorbelScriptStackValue right = ARun.Pop();
+  RefuseFreedObject(left.Value);
   TValue result = TValueUtils::TypeCast(ARun.Context._Program, left.Value, left.Ref, right.Value);
   const PZSSymbolID target = ValueSymbol(right.Value);
   if (result.Kind() == Rtl::tkClass && result.AsObject() != nullptr && target != nullptr &&

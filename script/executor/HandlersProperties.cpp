@@ -132,9 +132,11 @@ bool IsNil(const TValue& AValue) {
   }
 }
 
-// Hooks the script method AMethod (its data a script object) to the target's event.
+// Hooks the script method AMethod (its data a script object, which must not be freed) to the
+// target's event.
 TValue BridgeToScript(TZSRunFrame& ARun, const TPropertyTarget& ATarget,
                       TZorbelScriptObject& AObject, const Rtl::TMethod& AMethod) {
+  LiveObject(&AObject);
   const Rtl::TPropertyInfo& property = *ATarget.Property;
   return AObject.AddEventHandler(&ARun.Executor, ObjectOf(ATarget.Instance), property.Name(), false,
                                  property.PropertyType(), AMethod);

@@ -11,6 +11,7 @@
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"
+#include "script/types/ScriptClassMethods.h"
 #include "script/types/ScriptObject.h"
 #include "script/types/ValueHelpers.h"
 
@@ -160,6 +161,25 @@ bool HasVarParameter(const TZSFuncNative& ANative) {
   return std::any_of(ANative.Parameters.begin(), ANative.Parameters.end(), IsVarParameter);
 }
 
+// TObject's own class methods called on a script object or on the name of a script class
+// (f.ClassName, TFoo.ClassName) answer with the script class; false for any other call, which
+// the host's binding answers.
+bool AnswerForScriptClass(const TZSFuncNative& ANative, const TZSFunc& AFunc,
+                          const TValue& AReceiver, std::span<const TValue> AArgs, TValue& AResult) {
+  if (ANative.IsConstructor || ANative.IsDestructor || ANative.Address == nullptr ||
+      ANative.Address->Parent() != Rtl::TypeInfo_TObject()) {
+    return false;
+  }
+  const TZSClass* type = nullptr;
+  if (AReceiver.IsObject()) {
+    const TZorbelScriptObject* script = LiveScriptObject(AReceiver.AsObject());
+    type = script != nullptr ? script->ScriptClassType() : nullptr;
+  } else {
+    type = ScriptClassOf(AReceiver);
+  }
+  return type != nullptr && TScriptClassMethods::Answer(*type, AFunc.GetNameStr(), AArgs, AResult);
+}
+
 TValue Invoke(const TZSFuncNative& ANative, TValue& AReceiver, std::span<TValue> AArgs) {
   switch (ANative.Kind) {
     case fnkClass:
@@ -190,6 +210,7 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
   for (int32_t i = count - 1; i >= 0; --i) {
     if (Stack.Empty()) Refuse("invalid stack - argument missing");
     TZorbelScriptStackValue slot = Stack.Pop();
+    RefuseFreedObject(slot.Value);
     if (!argumentRefs.empty()) argumentRefs[static_cast<std::size_t>(i)] = slot.Ref;
     arguments[static_cast<std::size_t>(i)] =
         NativeArgument(slot, AFunc->Params[static_cast<std::size_t>(i)].get());
@@ -198,11 +219,18 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
   TValue receiver;
   // A record method called through a variable changes the record the variable holds.
   const Rtl::TTypeInfo* variableRecord = nullptr;
-  // A host constructor called on a script class (TObject.Create reached from a script
-  // constructor, or the constructor a script class inherits) makes an object of that class.
+  // A host constructor called on a class whose objects are script objects (TObject.Create, also
+  // reached from a script constructor, or the constructor a script class inherits) makes an
+  // object of that class.
   TZSClass* scriptClass = nullptr;
   if (native.HasSelf) {
     receiverSlot = Stack.Pop();
+    RefuseFreedObject(receiverSlot.Value);
+    if (TValue answer;
+        AnswerForScriptClass(native, *AFunc, receiverSlot.Value, arguments, answer)) {
+      Stack.Push(AFunc, std::move(answer));
+      return;
+    }
     scriptClass = native.IsConstructor ? ScriptClassOf(receiverSlot.Value) : nullptr;
     receiver = scriptClass != nullptr ? TValue::From<Rtl::TClass>(NativeAncestorOf(*scriptClass))
                                       : NativeArgument(receiverSlot, nullptr);

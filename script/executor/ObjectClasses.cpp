@@ -37,7 +37,7 @@ bool SupportsInterface(Rtl::TObject& AObject, TZSInterface& ATarget) {
 bool IsInstanceOf(const Rtl::TValue& AValue, const TZSSymbolID* ATarget) {
   const TZSSymbolKind kind = ATarget != nullptr ? ATarget->Kind() : zsUnknown;
   if (kind != zsClass && kind != zsIntf) Refuse("invalid operation on argument #2 type");
-  Rtl::TObject* object = AValue.Kind() == Rtl::tkClass ? AValue.AsObject() : nullptr;
+  Rtl::TObject* object = AValue.Kind() == Rtl::tkClass ? LiveObject(AValue.AsObject()) : nullptr;
   if (object == nullptr) return false;
   auto* target = const_cast<TZSSymbolID*>(ATarget);
   return kind == zsClass ? IsInstanceOfClass(*object, *static_cast<TZSClass*>(target))

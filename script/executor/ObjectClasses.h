@@ -8,7 +8,7 @@ namespace Zorbel {
 
 // True when AValue holds an object (not nil) of the class or interface ATarget names, or of a
 // class derived from it. EAbort "invalid operation on argument #2 type" when ATarget is no class
-// or interface.
+// or interface; an object the script freed is refused as LiveObject does.
 bool IsInstanceOf(const Rtl::TValue& AValue, const TZSSymbolID* ATarget);
 
 }  // namespace Zorbel

@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 
+#include "rtl/Binding.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FreedObjects.h"
 #include "rtl/TypeRegistry.h"
 #include "script/executor/RunFrame.h"
+#include "script/types/ScriptObject.h"
 
 namespace Zorbel {
 
@@ -38,15 +41,37 @@ const Rtl::TTypeInfo& NativeTypeOf(TZSType& AType, const char* AMessage) {
   return *AType.NativeType;
 }
 
+TZorbelScriptObject* LiveScriptObject(Rtl::TObject* AObject) {
+  // The address is checked before anything is read through it.
+  if (AObject == nullptr) return nullptr;
+  if (Rtl::IsFreedObject(AObject)) throw EZorbelScriptRuntimeError("object already freed");
+  auto* script = dynamic_cast<TZorbelScriptObject*>(AObject);
+  if (script != nullptr && script->Freed()) throw EZorbelScriptRuntimeError("object already freed");
+  return script;
+}
+
+Rtl::TObject* LiveObject(Rtl::TObject* AObject) {
+  LiveScriptObject(AObject);
+  return AObject;
+}
+
 Rtl::TObject* ObjectOf(const Rtl::TValue& AValue) {
-  return AValue.IsEmpty() ? nullptr : AValue.AsObject();
+  return AValue.IsEmpty() ? nullptr : LiveObject(AValue.AsObject());
+}
+
+void RefuseFreedObject(const Rtl::TValue& AValue) {
+  const Rtl::TValue& value = AValue.IsWrapped() ? AValue.Wrapped() : AValue;
+  if (value.IsObject()) LiveObject(value.AsObject());
 }
 
 TZSClass* ScriptClassOf(const Rtl::TValue& AValue) {
   const PZSSymbolID symbol = ValueSymbol(AValue);
   if (symbol == nullptr || symbol->Kind() != zsClass) return nullptr;
   auto* type = static_cast<TZSClass*>(symbol);
-  return type->IsNative ? nullptr : type;
+  if (!type->IsNative) return type;
+  const Rtl::TTypeInfo& native =
+      NativeTypeOf(*type, "failed to find native class type by signature {}");
+  return &native == Rtl::TypeInfoOf<TZorbelScriptObject>() ? type : nullptr;
 }
 
 Rtl::TClass NativeAncestorOf(const TZSClass& AClass) {

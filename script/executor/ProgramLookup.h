@@ -11,6 +11,7 @@
 namespace Zorbel {
 
 class TZSRunFrame;
+class TZorbelScriptObject;
 
 [[noreturn]] void Refuse(const std::string& AMessage);
 
@@ -25,10 +26,21 @@ TZSSymbolID& SymbolAt(const TZSUnit& AUnit, int32_t AIndex, const char* AMessage
 // the symbol. AMessage ({} for the signature) when the host does not know the signature.
 const Rtl::TTypeInfo& NativeTypeOf(TZSType& AType, const char* AMessage);
 
-// The object a value holds; nullptr for the empty value and nil.
+// AObject, unless the script freed it: a host object it destroyed (nothing is read from its
+// address) or a script object it handed back. Those fail with EZorbelScriptRuntimeError "object
+// already freed", whatever the script was about to do with them; every use of an object that a
+// script value names passes here first.
+Rtl::TObject* LiveObject(Rtl::TObject* AObject);
+// The same check; AObject as a script object, nullptr for nil and for a host object.
+TZorbelScriptObject* LiveScriptObject(Rtl::TObject* AObject);
+// The object a value holds, through LiveObject; nullptr for the empty value and nil.
 Rtl::TObject* ObjectOf(const Rtl::TValue& AValue);
+// Refuses AValue as LiveObject does when it holds an object; any other value passes.
+void RefuseFreedObject(const Rtl::TValue& AValue);
 
-// The script class a value names (a class symbol of a script class), or nullptr.
+// The class a value names when its objects are script objects: a script class, or System's
+// TObject and TInterfacedObject (native classes over the script object's host class); nullptr
+// for any other value.
 TZSClass* ScriptClassOf(const Rtl::TValue& AValue);
 // The host class a script class derives from, nearest first; fails when there is none or the
 // host does not know it.

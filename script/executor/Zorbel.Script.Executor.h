@@ -223,7 +223,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // Self, work on that object.
   void ConstructBeforeBody(const TZSFunc& AConstructor);
   // The function a call of AFunc runs, after the check of its receiver: a method of a script
-  // class refuses a Self freed already ("object already freed"); a virtual one called on a
+  // class refuses a Self the script freed already (see LiveObject); a virtual one called on a
   // script object (Self, the first argument, not seen as a class) runs the override of the
   // object's class.
   PZSFunc Callee(TZSFunc& AFunc);

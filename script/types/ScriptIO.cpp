@@ -4,6 +4,7 @@
 
 #include "rtl/DebugLog.h"
 #include "rtl/Exceptions.h"
+#include "rtl/FreedObjects.h"
 #include "rtl/Interfaces.h"
 #include "rtl/Random.h"
 #include "rtl/Thread.h"
@@ -74,7 +75,7 @@ void TSystemRoutines::FreeAndNil(void*, Rtl::TObject*& AValue) {
         counted != nullptr && counted->RefCount() > 0) {
       throw Rtl::EAbort("FreeAndNil failed - the object is still referenced");
     }
-    delete object;
+    Rtl::FreeObject(object);
   }
   AValue = nullptr;
 }

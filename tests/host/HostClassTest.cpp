@@ -1,7 +1,7 @@
 // Scripts using a class that a C++ host binds and registers: overloaded constructors and
-// methods, a default parameter value, array properties (the default one through `tally[i]`) and
-// a class property, compiled and run as a host runs them; and the compiler's errors for calls
-// that fit no overload or several.
+// methods, a default parameter value, array properties (the default one through `tally[i]`), a
+// class property and TObject's class methods, compiled and run as a host runs them; and the
+// compiler's errors for calls that fit no overload or several.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -185,6 +185,48 @@ begin
   b.Free;
 end;
 
+function ClassNameOfTally: String;
+var t: TTally;
+begin
+  t := TTally.Create;
+  Result := t.ClassName;
+  t.Free;
+end;
+
+function InheritsFromItsClass: Boolean;
+var t: TTally;
+begin
+  t := TTally.Create;
+  Result := t.InheritsFrom(TTally);
+  t.Free;
+end;
+
+function InheritsFromAnotherClass: Boolean;
+var t: TTally;
+begin
+  t := TTally.Create;
+  Result := t.InheritsFrom(TMath);
+  t.Free;
+end;
+
+function ClassTypesOfTwoTallies: Boolean;
+var a, b: TTally;
+begin
+  a := TTally.Create;
+  b := TTally.Create(1);
+  Result := a.ClassType = b.ClassType;
+  a.Free;
+  b.Free;
+end;
+
+function ClassParentIsNil: Boolean;
+var t: TTally;
+begin
+  t := TTally.Create;
+  Result := t.ClassParent = nil;
+  t.Free;
+end;
+
 function SmallIsZero: Boolean;
 begin
   Result := TMath.IsZero(0.0000000000001);
@@ -219,6 +261,11 @@ TEST(HostClass, ScriptsCallOverloadsDefaultsArrayAndClassProperties) {
       {"DescribeFloat", TValue::From(std::string("float"))},
       {"Indexed", TValue::From(46)},
       {"Made", TValue::From(2)},
+      {"ClassNameOfTally", TValue::From(std::string("TTally"))},
+      {"InheritsFromItsClass", TValue::From(true)},
+      {"InheritsFromAnotherClass", TValue::From(false)},
+      {"ClassTypesOfTwoTallies", TValue::From(true)},
+      {"ClassParentIsNil", TValue::From(false)},
       {"SmallIsZero", TValue::From(true)},
       {"HalfIsZero", TValue::From(false)},
       {"HalfIsZeroWithinOne", TValue::From(true)},

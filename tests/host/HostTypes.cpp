@@ -1,5 +1,7 @@
 #include "tests/host/HostTypes.h"
 
+#include <new>
+
 #include "rtl/Binding.h"
 
 namespace Zorbel::Testing {
@@ -8,6 +10,19 @@ TGadget& TGadget::Shared() {
   static TGadget gadget;
   return gadget;
 }
+
+namespace {
+alignas(std::max_align_t) std::byte PinnedStorage[sizeof(TPinned)];
+bool PinnedInUse = false;
+}  // namespace
+
+void* TPinned::operator new(std::size_t ASize) {
+  if (ASize != sizeof(PinnedStorage) || PinnedInUse) throw std::bad_alloc();
+  PinnedInUse = true;
+  return PinnedStorage;
+}
+
+void TPinned::operator delete(void*) { PinnedInUse = false; }
 
 void BindHostTypes() {
   static const bool bound = [] {
@@ -23,7 +38,9 @@ void BindHostTypes() {
         .Property("Changes", &TGadget::GetChanges)
         .Method("Change", &TGadget::Change)
         .Method("Close", &TGadget::Close)
-        .ClassMethod("Shared", &TGadget::GetShared);
+        .ClassMethod("Shared", &TGadget::GetShared)
+        .Field("FCaption", &TGadget::FCaption);
+    Rtl::BindClass<TPinned>("Host.TPinned").Property("Value", &TPinned::Value, &TPinned::Value);
     return true;
   }();
   (void)bound;

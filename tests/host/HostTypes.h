@@ -1,6 +1,8 @@
 #pragma once
 // The host types the scripts of these tests use: a record with fields, a property and a method,
-// and a class with a property, an event and a method that fires it.
+// a class with a property, an event and a method that fires it, and a class whose objects all
+// take the same storage.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -41,6 +43,16 @@ class TGadget : public Rtl::TObject {
   // One gadget that the host keeps and scripts reach (TGadget.Shared), reset by the tests.
   static TGadget& Shared();
   static TGadget* GetShared() { return &Shared(); }
+};
+
+// A host class whose instances all take the same storage, one at a time: an object made after
+// one was freed is at the address of the freed one.
+class TPinned : public Rtl::TObject {
+ public:
+  int32_t Value = 7;
+
+  static void* operator new(std::size_t ASize);
+  static void operator delete(void* AAddress);
 };
 
 // Binds the types once, under the unit "Host".

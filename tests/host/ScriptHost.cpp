@@ -27,6 +27,7 @@ TScriptHost::TScriptHost() : FSavedIO(CurrentIOHandlerClass()) {
   BindHostTypes();
   FSettings.RegisterNativeStruct({"Host.TSpan", Rtl::TypeInfoOf<TSpan>()});
   FSettings.RegisterNativeClass(Rtl::TypeInfoOf<TGadget>()->AsClass());
+  FSettings.RegisterNativeClass(Rtl::TypeInfoOf<TPinned>()->AsClass());
   SetCurrentIOHandlerClass(&CollectingIO);
 }
 

@@ -6,6 +6,7 @@
 
 #include "BindingSamples.h"
 #include "rtl/ClassRegistry.h"
+#include "rtl/FreedObjects.h"
 #include "rtl/Members.h"
 #include "rtl/PropertiesJson.h"
 #include "rtl/TypeRegistry.h"
@@ -209,6 +210,8 @@ TEST_F(BindingTest, DestructorsFreeTheInstance) {
   auto* shape = new TShape;
   Method(ShapeClass(), "Free").Invoke(TValue::From(shape), {});
   EXPECT_EQ(TShape::Count(), before);
+  // Its address is remembered: values that still name it can be refused.
+  EXPECT_TRUE(IsFreedObject(shape));
   EXPECT_NO_THROW(Method(ShapeClass(), "Free").Invoke(TValue::From<TShape*>(nullptr), {}));
 }
 
