@@ -60,6 +60,7 @@
   X(IN,                   34, None,               2,      1,      true,  "r, l → l in r") \
   X(AS,                   35, None,               2,      1,      true,  "r, l → l as r") \
   X(INTDIV,               36, None,               2,      1,      true,  "r, l → l div r (whole numbers, rounded toward zero)") \
+  X(SETRANGE,             37, None,               2,      1,      true,  "hi, lo → the set of the ordinals lo .. hi") \
   X(COPY,                 40, Index,              0,      1,      true,  "→ v ; pushes a copy of the frame slot") \
   X(COPYTOP,              41, None,               1,      2,      true,  "v → v, v") \
   X(RANGECHECK,           42, None,               3,      1,      true,  "v, lo, hi → lo <= v <= hi") \

@@ -50,18 +50,35 @@ uint32_t DoStackPos(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   return AInstr.Next;
 }
 
-// A set of the popped ordinals as a 64-bit image: bit n stands for ordinal n. Ordinals outside
-// 0 .. 63 do not fit the image and are refused.
+// Sets are 64-bit images: bit n stands for ordinal n. Ordinals outside 0 .. 63 do not fit the
+// image and are refused.
+int64_t SetOrdinal(const TValue& AMember) {
+  const int64_t ordinal = AMember.AsOrdinal();
+  if (ordinal < 0 || ordinal > 63) {
+    throw Rtl::EAbort(fmt::format("invalid set element {} - ordinals 0 .. 63 allowed", ordinal));
+  }
+  return ordinal;
+}
+
+// The set of the popped ordinals.
 uint32_t DoNewSet(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   std::vector<TValue> members;
   for (int32_t i = 0; i < AInstr.A; ++i) members.push_back(ARun.PopValue());
   uint64_t image = 0;
-  for (const TValue& member : members) {
-    const int64_t ordinal = member.AsOrdinal();
-    if (ordinal < 0 || ordinal > 63) {
-      throw Rtl::EAbort(fmt::format("invalid set element {} - ordinals 0 .. 63 allowed", ordinal));
-    }
-    image |= uint64_t{1} << ordinal;
+  for (const TValue& member : members) image |= uint64_t{1} << SetOrdinal(member);
+  ARun.Push(nullptr, TValue::From(static_cast<int64_t>(image)));
+  return AInstr.Next;
+}
+
+// The set of the ordinals lo .. hi; empty when hi comes before lo.
+uint32_t DoSetRange(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
+  const TValue lower = ARun.PopValue();
+  const TValue upper = ARun.PopValue();
+  uint64_t image = 0;
+  if (lower.AsOrdinal() <= upper.AsOrdinal()) {
+    const int64_t low = SetOrdinal(lower);
+    const int64_t high = SetOrdinal(upper);
+    image = (~uint64_t{0} >> (63 - high)) & (~uint64_t{0} << low);
   }
   ARun.Push(nullptr, TValue::From(static_cast<int64_t>(image)));
   return AInstr.Next;
@@ -91,6 +108,7 @@ void AddStackHandlers(TZSHandlerTable& ATable) {
   ATable[ZS_BC_FLIP] = DoFlip;
   ATable[ZS_BC_STACKPOS] = DoStackPos;
   ATable[ZS_BC_NEWSET] = DoNewSet;
+  ATable[ZS_BC_SETRANGE] = DoSetRange;
   ATable[ZS_BC_INC] = DoStep<true>;
   ATable[ZS_BC_DEC] = DoStep<false>;
 }

@@ -186,7 +186,7 @@ TEST(OpcodeNames, TableAndUnassignedCodes) {
   EXPECT_EQ(ByteCodeName(ZS_BC_GET_NATIVE_PROPERTY), "ZS_BC_GET_NATIVE_PROPERTY");
   EXPECT_EQ(ByteCodeName(ZS_BC_DEBUG), "ZS_BC_DEBUG");
   EXPECT_EQ(ByteCodeName(ZS_BC_UNDEFINED), "ZS_BC_UNDEFINED");
-  for (const int code : {4, 37, 39, 57, 63, 69, 74, 76, 104, 109, 111, 127, 129, 255}) {
+  for (const int code : {4, 38, 39, 57, 63, 69, 74, 76, 104, 109, 111, 127, 129, 255}) {
     EXPECT_EQ(ByteCodeName(static_cast<TZSByteCode>(code)), "?") << code;
   }
 }

@@ -230,12 +230,6 @@ const TRefusalCase RefusalCases[] = {
      "statement has no effect"},
     {"MethodNeverImplemented", "program P; type TA = class procedure Go; end; begin end.",
      "unsatisfied forward declaration: TA.Go"},
-    {"SetRangeOfVariables",
-     "program P; procedure Go; var a, b: Integer; begin if 1 in [a..b] then Go; end; "
-     "begin Go; end.",
-     "set range bounds must be constant"},
-    {"SetRangeBeyondTheSetSize", "program P; begin if 1 in [1..64] then Halt; end.",
-     "invalid set element 64 - ordinals 0 .. 63 allowed"},
     {"ComputationAsStatement",
      "program P; procedure Go; var x: Integer; begin x + 1; end; begin Go; end.",
      "statement has no effect"},

@@ -288,60 +288,18 @@ void TZorbelScriptValue::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   writer.Push(FValue);
 }
 
-namespace {
-
-// The ordinal a bound of a set range stands for, worked out now: a constant declared before, or
-// an expression of literals.
-int64_t RangeBound(TZorbelScriptEntity& ABound, TZorbelScriptCompilerBase& ACompiler) {
-  Rtl::TValue value;
-  const auto* reference = dynamic_cast<const TZorbelScriptReference*>(&ABound);
-  const auto* constant =
-      reference != nullptr ? dynamic_cast<const TZorbelScriptVariable*>(reference->Source()) : nullptr;
-  if (constant != nullptr && constant->Flags().Contains(vfConstant) &&
-      constant->Compiled() != nullptr && constant->Compiled()->Value) {
-    value = constant->Compiled()->Value->Data;
-  } else {
-    try {
-      value = ACompiler.EvaluateConstant(ABound);
-    } catch (const Rtl::Exception&) {
-      Fail(ABound, "set range bounds must be constant");
-    }
-  }
-  if (!value.IsOrdinal()) Fail(ABound, "set range bounds must be constant");
-  return value.AsOrdinal();
-}
-
-// The elements of a range lower..upper, each pushed: the range becomes its elements.
-int PushRange(TZorbelScriptEntity& ARange, TZorbelScriptCompilerBase& ACompiler,
-              TZSCodeWriter& AWriter) {
-  if (ARange.EntityCount() != 2) Fail(ARange, "invalid set range");
-  const int64_t lower = RangeBound(*ARange.Entity(0), ACompiler);
-  const int64_t upper = RangeBound(*ARange.Entity(1), ACompiler);
-  if (upper < lower) return 0;
-  for (const int64_t bound : {lower, upper}) {
-    if (bound < 0 || bound > 63) {
-      FailFmt(ARange, "invalid set element %d - ordinals 0 .. 63 allowed", bound);
-    }
-  }
-  for (int64_t ordinal = lower; ordinal <= upper; ++ordinal) {
-    AWriter.Push(Rtl::TValue::From(static_cast<int32_t>(ordinal)));
-  }
-  return static_cast<int>(upper - lower + 1);
-}
-
-}  // namespace
-
-// The elements (a range as all its elements), then NEWSET with their count.
+// The single elements, NEWSET with their count; then for every range its upper and its lower
+// bound, SETRANGE, and BITOR into the set.
 void TZorbelScriptSetConstructor::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                                 Rtl::TStream* AByteCode) {
   Protocol(ACompiler, *this, "compiling set constructor");
   TZSCodeWriter writer = Writer(AByteCode, *this);
+  std::vector<TZorbelScriptEntity*> ranges;
   int count = 0;
   for (int i = 0; i < EntityCount(); ++i) {
     TZorbelScriptEntity& element = *Entity(i);
     if (dynamic_cast<TZorbelScriptCaseRange*>(&element) != nullptr) {
-      MarkSource(ACompiler, writer, element);
-      count += PushRange(element, ACompiler, writer);
+      ranges.push_back(&element);
     } else {
       element.Compile(ACompiler, AByteCode);
       ++count;
@@ -349,6 +307,13 @@ void TZorbelScriptSetConstructor::WriteByteCode(TZorbelScriptCompilerBase& AComp
   }
   MarkSource(ACompiler, writer, *this);
   writer.Index(ZS_BC_NEWSET, count);
+  for (TZorbelScriptEntity* range : ranges) {
+    if (range->EntityCount() != 2) Fail(*range, "invalid set range");
+    range->Entity(1)->Compile(ACompiler, AByteCode);
+    range->Entity(0)->Compile(ACompiler, AByteCode);
+    MarkSource(ACompiler, writer, *range);
+    writer.Op(ZS_BC_SETRANGE);
+    writer.Op(ZS_BC_BITOR);
+  }
 }
-
 }  // namespace Zorbel
