@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 
 namespace Zorbel {

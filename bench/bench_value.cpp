@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Binding.h"
-#include "rtl/Members.h"
-#include "rtl/Value.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/Members.h"
+#include "rtl/values/Value.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/Commands.h"
 #include "cli/ScriptLoading.h"
 #include "cli/SourceFile.h"
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/grammar/Zorbel.Script.Grammar.h"
 
 namespace Zorbel::Cli {

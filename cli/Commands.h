@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::Cli {
 

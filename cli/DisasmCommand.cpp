@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/bytecode/Disassembler.h"
 
 namespace Zorbel::Cli {

@@ -7,7 +7,7 @@
 #include "cli/ConsoleIO.h"
 #include "cli/ScriptLoading.h"
 #include "cli/ScriptPlaces.h"
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/bytecode/ImageChecks.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::Cli {
 namespace {

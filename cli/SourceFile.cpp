@@ -1,7 +1,7 @@
 #include "cli/SourceFile.h"
 
-#include "rtl/Streams.h"
-#include "rtl/TextEncoding.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/text/TextEncoding.h"
 
 namespace Zorbel::Cli {
 

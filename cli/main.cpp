@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/Commands.h"
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::Cli {
 

@@ -4,7 +4,7 @@
 #include <QMetaObject>
 #include <utility>
 
-#include "rtl/Thread.h"
+#include "rtl/system/Thread.h"
 
 namespace Zorbel::Demo {
 

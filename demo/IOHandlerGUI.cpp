@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "rtl/Thread.h"
+#include "rtl/system/Thread.h"
 
 namespace Zorbel {
 namespace {

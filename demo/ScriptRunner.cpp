@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "demo/RunReport.h"
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 
 namespace Zorbel::Demo {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/bytecode/Disassembler.h"
 #include "script/bytecode/ImageChecks.h"
 #include "script/executor/Zorbel.Script.Executor.h"

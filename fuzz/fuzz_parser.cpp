@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "xml/Zorbel.Xml.Document.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "rtl/Thread.h"
+#include "rtl/system/Thread.h"
 #include "script/ScriptItem.h"
 
 namespace Zorbel {

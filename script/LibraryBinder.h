@@ -1,7 +1,7 @@
 #pragma once
 // The library binder: a component a host writes to register its own native types with an engine
 // before the engine's auto-start items run (the engine calls Bind once it has been loaded).
-#include "rtl/Component.h"
+#include "rtl/components/Component.h"
 
 namespace Zorbel {
 

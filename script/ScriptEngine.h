@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Component.h"
-#include "rtl/ComponentStreaming.h"
-#include "rtl/Exceptions.h"
-#include "rtl/StringList.h"
+#include "rtl/components/Component.h"
+#include "rtl/components/ComponentStreaming.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/components/StringList.h"
 #include "script/LibraryBinder.h"
 #include "script/ScriptItem.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"

@@ -1,7 +1,7 @@
 #include "script/ScriptItem.h"
 
-#include "rtl/Exceptions.h"
-#include "rtl/TextCompare.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/TextCompare.h"
 #include "script/EmbeddedIODispatcher.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptPipeline.h"

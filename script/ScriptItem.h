@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "rtl/Collection.h"
-#include "rtl/ComponentStreaming.h"
-#include "rtl/StringList.h"
+#include "rtl/components/Collection.h"
+#include "rtl/components/ComponentStreaming.h"
+#include "rtl/components/StringList.h"
 
 namespace Zorbel {
 

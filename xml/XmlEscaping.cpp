@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 
 namespace Zorbel::Xml {
 namespace {

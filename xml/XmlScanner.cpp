@@ -1,6 +1,6 @@
 #include "xml/XmlScanner.h"
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 
 namespace Zorbel::Xml {
 namespace {

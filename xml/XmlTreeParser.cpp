@@ -1,7 +1,7 @@
 #include "xml/XmlTreeParser.h"
 
-#include "rtl/Exceptions.h"
-#include "rtl/TextCompare.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/TextCompare.h"
 
 namespace Zorbel::Xml {
 namespace {

@@ -1,6 +1,6 @@
 #include "xml/XmlValueText.h"
 
-#include "rtl/TextCompare.h"
+#include "rtl/text/TextCompare.h"
 #include "xml/Zorbel.Xml.Document.h"
 
 namespace Zorbel::Xml {

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/FormatSettings.h"
-#include "rtl/Value.h"
+#include "rtl/text/FormatSettings.h"
+#include "rtl/values/Value.h"
 
 namespace Zorbel::Xml {
 

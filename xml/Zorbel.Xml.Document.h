@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Exceptions.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/Object.h"
-#include "rtl/Streams.h"
-#include "rtl/TextEncoding.h"
-#include "rtl/Value.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/FormatSettings.h"
+#include "rtl/values/Object.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/text/TextEncoding.h"
+#include "rtl/values/Value.h"
 #include "xml/Zorbel.Xml.Node.h"
 
 namespace Zorbel::Xml {

@@ -1,7 +1,7 @@
 // Writing an element, its attributes and its children as XML text.
 #include <array>
 
-#include "rtl/TextCompare.h"
+#include "rtl/text/TextCompare.h"
 #include "xml/Zorbel.Xml.Document.h"
 #include "xml/Zorbel.Xml.Node.h"
 #include "xml/Zorbel.Xml.Writer.h"

@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Object.h"
-#include "rtl/Value.h"
+#include "rtl/values/Object.h"
+#include "rtl/values/Value.h"
 #include "xml/XmlNodeMap.h"
 
 namespace Zorbel::Xml {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "rtl/Object.h"
-#include "rtl/Streams.h"
-#include "rtl/TextEncoding.h"
+#include "rtl/values/Object.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/text/TextEncoding.h"
 
 namespace Zorbel::Xml {
 

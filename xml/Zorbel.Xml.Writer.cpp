@@ -1,6 +1,6 @@
 #include "xml/Zorbel.Xml.Writer.h"
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 
 namespace Zorbel::Xml {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Object.h"
+#include "rtl/values/Object.h"
 #include "xml/XmlEscaping.h"
 
 namespace Zorbel::Rtl {

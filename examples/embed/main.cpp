@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "rtl/Binding.h"
-#include "rtl/MethodPointer.h"
-#include "rtl/Set.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/MethodPointer.h"
+#include "rtl/values/Set.h"
 #include "script/Zorbel.Script.h"
 
 namespace Host {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 #include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
 #include "script/entities/ExpressionTypes.h"
 

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel {
 

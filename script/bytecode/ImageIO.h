@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Guid.h"
-#include "rtl/Streams.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/system/Guid.h"
+#include "rtl/streams/Streams.h"
 
 namespace Zorbel {
 

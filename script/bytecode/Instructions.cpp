@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 #include "script/bytecode/ImageIO.h"
 #include "script/bytecode/VariantRecord.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"

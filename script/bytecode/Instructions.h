@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/ByteCodes.h"
 
 namespace Zorbel {

@@ -1,7 +1,7 @@
 // Names of symbols and signatures: UTF-8 text in a fixed, zero-padded array.
 #include <algorithm>
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
-#include "rtl/Members.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/Members.h"
+#include "rtl/values/TypeRegistry.h"
 
 namespace Zorbel {
 

@@ -2,7 +2,7 @@
 // Resolution of the native types that type records stand for, by their signatures.
 #include <string_view>
 
-#include "rtl/TypeInfo.h"
+#include "rtl/values/TypeInfo.h"
 
 namespace Zorbel {
 

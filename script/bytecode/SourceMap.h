@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Guid.h"
+#include "rtl/system/Guid.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

@@ -1,5 +1,5 @@
 // Construction, member lists, navigation and lookups of the symbol records.
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/ImageIO.h"
 
 namespace Zorbel {

@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Guid.h"
-#include "rtl/SmallSet.h"
-#include "rtl/Streams.h"
-#include "rtl/TypeInfo.h"
-#include "rtl/Value.h"
+#include "rtl/system/Guid.h"
+#include "rtl/values/SmallSet.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/values/TypeInfo.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/ByteCodes.h"
 #include "script/bytecode/ImageIO.h"
 

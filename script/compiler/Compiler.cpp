@@ -1,8 +1,8 @@
 // The compiler driver: a pass over every unit of the facade, the image, the protocol and the
 // source map.
-#include "rtl/Format.h"
-#include "rtl/Json.h"
-#include "rtl/PropertiesJson.h"
+#include "rtl/text/Format.h"
+#include "rtl/text/Json.h"
+#include "rtl/components/PropertiesJson.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/entities/Zorbel.Script.Entities.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/bytecode/SourceMap.h"
 #include "script/entities/CompilerBase.h"
 #include "script/parser/Zorbel.Script.Parser.h"

@@ -1,6 +1,6 @@
 #include "script/entities/BasicEntities.h"
 
-#include "rtl/Json.h"
+#include "rtl/text/Json.h"
 #include "script/entities/EntityNames.h"
 
 namespace Zorbel {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "rtl/Exceptions.h"
-#include "rtl/TextCompare.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/TextCompare.h"
 #include "script/entities/EntityErrors.h"
 #include "script/entities/ValueEntities.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/TypeInfo.h"
+#include "rtl/values/TypeInfo.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/entities/EntityNames.h"
 #include "script/entities/TypeEntities.h"

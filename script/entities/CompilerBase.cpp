@@ -1,6 +1,6 @@
 #include "script/entities/CompilerBase.h"
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/entities/EntityErrors.h"
 
 namespace Zorbel {

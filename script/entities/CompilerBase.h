@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Guid.h"
-#include "rtl/Object.h"
-#include "rtl/Value.h"
+#include "rtl/system/Guid.h"
+#include "rtl/values/Object.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/SourceMap.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"

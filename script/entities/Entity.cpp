@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Format.h"
-#include "rtl/Json.h"
-#include "rtl/PropertiesJson.h"
-#include "rtl/TextCompare.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/Format.h"
+#include "rtl/text/Json.h"
+#include "rtl/components/PropertiesJson.h"
+#include "rtl/text/TextCompare.h"
 #include "script/entities/CallableEntities.h"
 #include "script/entities/CompilerBase.h"
 #include "script/entities/EntityErrors.h"

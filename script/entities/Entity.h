@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Guid.h"
-#include "rtl/Object.h"
-#include "rtl/SmallSet.h"
+#include "rtl/system/Guid.h"
+#include "rtl/values/Object.h"
+#include "rtl/values/SmallSet.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
 namespace Zorbel {

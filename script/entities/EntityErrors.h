@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Format.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/Format.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
 namespace Zorbel {

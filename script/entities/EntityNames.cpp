@@ -1,6 +1,6 @@
 #include "script/entities/EntityNames.h"
 
-#include "rtl/TextCompare.h"
+#include "rtl/text/TextCompare.h"
 
 namespace Zorbel {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/entities/CallableEntities.h"
 #include "script/entities/EntityErrors.h"
 #include "script/entities/ValueEntities.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "rtl/Members.h"
+#include "rtl/values/Members.h"
 #include "script/entities/codegen/CodeGen.h"
 
 namespace Zorbel {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Members.h"
+#include "rtl/values/Members.h"
 
 namespace Zorbel {
 namespace {

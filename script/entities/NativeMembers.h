@@ -2,7 +2,7 @@
 // Declares the members of a native type entity from the host's description of the type.
 #include <string_view>
 
-#include "rtl/TypeInfo.h"
+#include "rtl/values/TypeInfo.h"
 #include "script/entities/Zorbel.Script.Entities.h"
 
 namespace Zorbel {

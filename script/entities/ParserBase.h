@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "rtl/Object.h"
+#include "rtl/values/Object.h"
 #include "script/entities/EntityNames.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 

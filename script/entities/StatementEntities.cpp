@@ -1,6 +1,6 @@
 #include "script/entities/StatementEntities.h"
 
-#include "rtl/Json.h"
+#include "rtl/text/Json.h"
 #include "script/entities/CompilerBase.h"
 
 namespace Zorbel {

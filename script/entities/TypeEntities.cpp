@@ -1,6 +1,6 @@
 #include "script/entities/TypeEntities.h"
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/entities/ValueEntities.h"
 
 namespace Zorbel {

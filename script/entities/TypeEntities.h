@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/TypeInfo.h"
-#include "rtl/Value.h"
+#include "rtl/values/TypeInfo.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/entities/BasicEntities.h"
 

@@ -1,6 +1,6 @@
 #include "script/entities/ValueEntities.h"
 
-#include "rtl/Format.h"
+#include "rtl/text/Format.h"
 #include "script/entities/CallableEntities.h"
 #include "script/entities/EntityErrors.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/entities/BasicEntities.h"
 #include "script/entities/TypeEntities.h"

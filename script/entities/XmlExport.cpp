@@ -1,9 +1,9 @@
 // The XML export of the entity tree: each class appends its element and adds what it has to show.
 // Attributes go through the element's typed setter, so "true" is stored as "True" and an empty
 // text as "(empty)".
-#include "rtl/Exceptions.h"
-#include "rtl/Format.h"
-#include "rtl/Guid.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/Format.h"
+#include "rtl/system/Guid.h"
 #include "script/bytecode/FlagTexts.h"
 #include "script/entities/Zorbel.Script.Entities.h"
 #include "xml/Zorbel.Xml.Node.h"

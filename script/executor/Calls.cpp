@@ -1,8 +1,8 @@
 // Calls: the call instruction's work, with a frame for script functions.
 #include <fmt/format.h>
 
-#include "rtl/TextCompare.h"
-#include "rtl/Binding.h"
+#include "rtl/text/TextCompare.h"
+#include "rtl/binding/Binding.h"
 #include "script/executor/NativeStack.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"

@@ -2,7 +2,7 @@
 // an end and a start marker.
 #include <fmt/format.h>
 
-#include "rtl/DebugLog.h"
+#include "rtl/system/DebugLog.h"
 #include "script/executor/RunFrame.h"
 
 namespace Zorbel {

@@ -1,9 +1,9 @@
 // The executor: entry points, the instruction loop, limits and the JSON description.
 #include <fmt/format.h>
 
-#include "rtl/Binding.h"
-#include "rtl/PropertiesJson.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/components/PropertiesJson.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/PreparedCode.h"
 #include "script/executor/RunFrame.h"

@@ -2,8 +2,8 @@
 // into the program's symbols and into objects.
 #include <fmt/format.h>
 
-#include "rtl/Members.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/Members.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"

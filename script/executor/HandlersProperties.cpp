@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"

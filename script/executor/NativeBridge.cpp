@@ -2,9 +2,9 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Format.h"
-#include "rtl/Invoke.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/Format.h"
+#include "rtl/values/Invoke.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"
 
 namespace Zorbel {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "rtl/TextCompare.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/text/TextCompare.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"

@@ -1,6 +1,6 @@
 #include "script/executor/ObjectClasses.h"
 
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/types/ScriptObject.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The class an object is of, as `is` and `as` ask it: a script object by its script class and
 // that class's ancestors, a native object by its host class.
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/bytecode/ReachableCode.h"
 #include "script/executor/Fusion.h"
 #include "script/executor/RunFrame.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 

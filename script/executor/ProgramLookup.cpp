@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "rtl/Binding.h"
-#include "rtl/Exceptions.h"
-#include "rtl/FreedObjects.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/FreedObjects.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/executor/RunFrame.h"
 #include "script/types/ScriptObject.h"
 

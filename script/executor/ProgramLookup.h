@@ -4,7 +4,7 @@
 // native descriptions of script types.
 #include <string>
 
-#include "rtl/TypeInfo.h"
+#include "rtl/values/TypeInfo.h"
 #include "script/executor/PreparedCode.h"
 #include "script/executor/ValueStack.h"
 

@@ -7,7 +7,7 @@
 #include <exception>
 #include <vector>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/executor/PreparedCode.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 #include "script/values/Zorbel.Script.Utils.h"

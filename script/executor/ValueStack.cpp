@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

@@ -9,8 +9,8 @@
 // Implemented in NativeBridge.cpp.
 #include <span>
 
-#include "rtl/Members.h"
-#include "rtl/Value.h"
+#include "rtl/values/Members.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

@@ -20,10 +20,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "rtl/Interfaces.h"
-#include "rtl/Object.h"
-#include "rtl/Streams.h"
-#include "rtl/Value.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/values/Object.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/executor/StackLock.h"
 #include "script/executor/ValueStack.h"

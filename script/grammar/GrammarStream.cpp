@@ -1,6 +1,6 @@
 // Running the grammar parser over a stream.
-#include "rtl/Streams.h"
-#include "rtl/TextEncoding.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/text/TextEncoding.h"
 #include "script/grammar/Zorbel.Script.Grammar.h"
 
 namespace Zorbel {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Object.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/Object.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
 namespace Zorbel {

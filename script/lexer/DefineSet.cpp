@@ -1,6 +1,6 @@
 #include "script/lexer/DefineSet.h"
 
-#include "rtl/TextCompare.h"
+#include "rtl/text/TextCompare.h"
 
 namespace Zorbel {
 

@@ -1,8 +1,8 @@
 #include <iterator>
 #include <limits>
 
-#include "rtl/Exceptions.h"
-#include "rtl/TextCompare.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/TextCompare.h"
 #include "script/lexer/Zorbel.Script.CharClasses.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 

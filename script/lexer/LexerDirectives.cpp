@@ -1,7 +1,7 @@
 // Comments, compiler directives, conditional compilation and include files.
 #include <algorithm>
 
-#include "rtl/TextCompare.h"
+#include "rtl/text/TextCompare.h"
 #include "script/lexer/Zorbel.Script.Keywords.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 

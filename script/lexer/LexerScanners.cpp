@@ -1,5 +1,5 @@
 // The character scanners of the lexer: one per first character of a token.
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 #include "script/lexer/Zorbel.Script.CharClasses.h"
 #include "script/lexer/Zorbel.Script.Keywords.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"

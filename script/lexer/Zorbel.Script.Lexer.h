@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Object.h"
+#include "rtl/values/Object.h"
 #include "script/lexer/DefineSet.h"
 #include "script/lexer/Zorbel.Script.TokenKinds.h"
 

@@ -4,8 +4,8 @@
 // the empty text.
 #include <string>
 
-#include "rtl/Object.h"
-#include "rtl/SystemInfo.h"
+#include "rtl/values/Object.h"
+#include "rtl/system/SystemInfo.h"
 
 namespace Zorbel {
 

@@ -2,7 +2,7 @@
 
 #include <cfenv>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::FloatFaults {
 namespace {

@@ -1,4 +1,4 @@
-#include "rtl/Binding.h"
+#include "rtl/binding/Binding.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"
 
 namespace Zorbel {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/lib/FloatFaults.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"
 

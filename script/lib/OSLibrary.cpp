@@ -1,6 +1,6 @@
-#include "rtl/Binding.h"
-#include "rtl/FilePath.h"
-#include "rtl/StandardPaths.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/system/FilePath.h"
+#include "rtl/system/StandardPaths.h"
 #include "script/lib/Zorbel.Script.Lib.OS.h"
 
 namespace Zorbel {

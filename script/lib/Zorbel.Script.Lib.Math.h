@@ -9,8 +9,8 @@
 // Implemented in MathFunctions.cpp and MathBinding.cpp (the type description).
 #include <cstdint>
 
-#include "rtl/Object.h"
-#include "rtl/TypeInfo.h"
+#include "rtl/values/Object.h"
+#include "rtl/values/TypeInfo.h"
 
 namespace Zorbel {
 

@@ -3,7 +3,7 @@
 // "FMX.OS": the enumerations TArchitecture and TPlatform and the class TOS.
 //
 // Implemented in OSLibrary.cpp.
-#include "rtl/TypeInfo.h"
+#include "rtl/values/TypeInfo.h"
 #include "script/lib/FMX.OS.h"
 
 namespace Zorbel {

@@ -1,7 +1,7 @@
 // Declaring the host types registered with the engine: each lands in the native unit named by
 // its qualified name (found among the units this call made, else among the registered units,
 // else made anew).
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/entities/Zorbel.Script.Entities.Delphi.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 

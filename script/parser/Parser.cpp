@@ -1,8 +1,8 @@
 // The language-neutral facade: construction, the unit registry, unit files and the JSON
 // description.
-#include "rtl/Format.h"
-#include "rtl/Json.h"
-#include "rtl/PropertiesJson.h"
+#include "rtl/text/Format.h"
+#include "rtl/text/Json.h"
+#include "rtl/components/PropertiesJson.h"
 #include "script/parser/UnitFiles.h"
 #include "script/parser/Zorbel.Script.Parser.h"
 

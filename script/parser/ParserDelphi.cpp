@@ -2,8 +2,8 @@
 // units a `uses` entry names.
 #include <typeinfo>
 
-#include "rtl/TextCompare.h"
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextCompare.h"
+#include "rtl/text/TextEncoding.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 
 namespace Zorbel {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Object.h"
-#include "rtl/StringList.h"
+#include "rtl/values/Object.h"
+#include "rtl/components/StringList.h"
 #include "script/types/RegisteredType.h"
 
 namespace Zorbel {

@@ -1,6 +1,6 @@
 // The XML export of a load: every registered unit under one "ast" element.
-#include "rtl/DateTime.h"
-#include "rtl/FormatSettings.h"
+#include "rtl/text/DateTime.h"
+#include "rtl/text/FormatSettings.h"
 #include "script/parser/Zorbel.Script.Parser.h"
 #include "xml/Zorbel.Xml.Document.h"
 #include "xml/Zorbel.Xml.Node.h"

@@ -2,7 +2,7 @@
 // that scripts may name in `uses`.
 #include <string_view>
 
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/entities/Zorbel.Script.Entities.Delphi.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 #include "script/types/Zorbel.Script.Types.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "rtl/TextCompare.h"
+#include "rtl/text/TextCompare.h"
 
 namespace Zorbel {
 namespace {

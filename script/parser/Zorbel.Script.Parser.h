@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/FormatSettings.h"
-#include "rtl/Streams.h"
+#include "rtl/text/FormatSettings.h"
+#include "rtl/streams/Streams.h"
 #include "script/builder/BuilderFacade.h"
 #include "script/entities/Zorbel.Script.Entities.h"
 #include "script/parser/ParserSettings.h"

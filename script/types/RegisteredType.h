@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "rtl/TypeInfo.h"
+#include "rtl/values/TypeInfo.h"
 
 namespace Zorbel {
 

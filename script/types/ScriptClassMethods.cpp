@@ -1,7 +1,7 @@
 #include "script/types/ScriptClassMethods.h"
 
-#include "rtl/TextCompare.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/text/TextCompare.h"
+#include "rtl/values/TypeRegistry.h"
 
 namespace Zorbel {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel {

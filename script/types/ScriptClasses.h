@@ -3,9 +3,9 @@
 // scripts mark their declarations with. The engine attaches no behaviour to any of them.
 #include <string>
 
-#include "rtl/CustomAttribute.h"
-#include "rtl/Object.h"
-#include "rtl/PropertiesJson.h"
+#include "rtl/values/CustomAttribute.h"
+#include "rtl/values/Object.h"
+#include "rtl/components/PropertiesJson.h"
 
 namespace Zorbel {
 

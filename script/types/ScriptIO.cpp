@@ -2,12 +2,12 @@
 
 #include <atomic>
 
-#include "rtl/DebugLog.h"
-#include "rtl/Exceptions.h"
-#include "rtl/FreedObjects.h"
-#include "rtl/Interfaces.h"
-#include "rtl/Random.h"
-#include "rtl/Thread.h"
+#include "rtl/system/DebugLog.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/FreedObjects.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/system/Random.h"
+#include "rtl/system/Thread.h"
 #include "script/types/ScriptObject.h"
 
 namespace Zorbel {

@@ -7,7 +7,7 @@
 // by one constant object of that class; its virtual functions are the class operations.
 #include <string>
 
-#include "rtl/Object.h"
+#include "rtl/values/Object.h"
 
 namespace Zorbel {
 

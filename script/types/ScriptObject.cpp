@@ -5,8 +5,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "rtl/Json.h"
-#include "rtl/Members.h"
+#include "rtl/text/Json.h"
+#include "rtl/values/Members.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/types/Zorbel.Script.Types.h"
 #include "script/values/ValueUtilsSupport.h"

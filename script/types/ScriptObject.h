@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Interfaces.h"
-#include "rtl/Object.h"
-#include "rtl/TypeInfo.h"
-#include "rtl/Value.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/values/Object.h"
+#include "rtl/values/TypeInfo.h"
+#include "rtl/values/Value.h"
 
 namespace Zorbel {
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "rtl/MethodPointer.h"
-#include "rtl/TextEncoding.h"
+#include "rtl/values/MethodPointer.h"
+#include "rtl/text/TextEncoding.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Binding.h"
+#include "rtl/binding/Binding.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 
-#include "rtl/FormatSettings.h"
-#include "rtl/TextCompare.h"
+#include "rtl/text/FormatSettings.h"
+#include "rtl/text/TextCompare.h"
 #include "script/types/Zorbel.Script.Types.h"
 #include "script/values/ValueUtilsSupport.h"
 

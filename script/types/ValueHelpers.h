@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Object.h"
-#include "rtl/TypeInfo.h"
-#include "rtl/Value.h"
+#include "rtl/values/Object.h"
+#include "rtl/values/TypeInfo.h"
+#include "rtl/values/Value.h"
 
 namespace Zorbel {
 

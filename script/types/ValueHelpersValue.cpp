@@ -1,5 +1,5 @@
 // The helper of dynamic values and the pointer helper.
-#include "rtl/FormatSettings.h"
+#include "rtl/text/FormatSettings.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/bytecode/SourceMap.h"
 
 namespace Zorbel {

@@ -2,8 +2,8 @@
 // the zero test of the conditional jumps.
 #include <fmt/format.h>
 
-#include "rtl/FormatSettings.h"
-#include "rtl/TextCompare.h"
+#include "rtl/text/FormatSettings.h"
+#include "rtl/text/TextCompare.h"
 #include "script/values/ValueUtilsSupport.h"
 #include "script/values/Zorbel.Script.Utils.h"
 

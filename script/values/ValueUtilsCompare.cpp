@@ -1,5 +1,5 @@
 // TValueUtils.Compare: the order of two values as the comparison instructions use it.
-#include "rtl/Interfaces.h"
+#include "rtl/values/Interfaces.h"
 #include "script/values/ValueUtilsSupport.h"
 #include "script/values/Zorbel.Script.Utils.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 
 namespace Zorbel::ValueOps {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Value.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/Value.h"
 #include "script/values/ScriptErrors.h"
 
 namespace Zorbel::ValueOps {

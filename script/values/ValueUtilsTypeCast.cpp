@@ -1,8 +1,8 @@
 // TValueUtils.TypeCast: the `as` operator.
 #include <fmt/format.h>
 
-#include "rtl/Interfaces.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/values/ValueUtilsSupport.h"
 #include "script/values/Zorbel.Script.Utils.h"
 

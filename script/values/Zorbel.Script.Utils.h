@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/values/ArithmeticKernels.h"
 #include "script/values/ScriptErrors.h"

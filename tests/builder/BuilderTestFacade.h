@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
 
 namespace Zorbel::Testing {

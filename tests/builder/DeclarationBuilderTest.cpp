@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BuilderTestSupport.h"
-#include "rtl/Format.h"
+#include "rtl/text/Format.h"
 
 namespace Zorbel::Testing {
 namespace {

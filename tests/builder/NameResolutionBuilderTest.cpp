@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "BuilderTestSupport.h"
-#include "rtl/Format.h"
+#include "rtl/text/Format.h"
 
 namespace Zorbel::Testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 
-#include "rtl/DebugLog.h"
-#include "rtl/Thread.h"
+#include "rtl/system/DebugLog.h"
+#include "rtl/system/Thread.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace Zorbel {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "rtl/ClassRegistry.h"
-#include "rtl/FilePath.h"
-#include "rtl/StandardPaths.h"
+#include "rtl/values/ClassRegistry.h"
+#include "rtl/system/FilePath.h"
+#include "rtl/system/StandardPaths.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/ErrorMessage.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/Zorbel.Script.h"
 
 namespace Zorbel::Testing {

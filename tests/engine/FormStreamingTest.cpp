@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "rtl/ComponentStreaming.h"
+#include "rtl/components/ComponentStreaming.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/ErrorMessage.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "rtl/Binding.h"
+#include "rtl/binding/Binding.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace Zorbel {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "rtl/Value.h"
+#include "rtl/values/Value.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/ErrorMessage.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
-#include "rtl/Binding.h"
-#include "rtl/Interfaces.h"
-#include "rtl/MethodPointer.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/values/MethodPointer.h"
 #include "script/entities/Zorbel.Script.Entities.Delphi.h"
 #include "tests/support/ErrorMessage.h"
 

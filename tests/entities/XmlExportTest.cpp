@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EntityTestSupport.h"
-#include "rtl/Guid.h"
+#include "rtl/system/Guid.h"
 #include "xml/Zorbel.Xml.Document.h"
 #include "xml/Zorbel.Xml.Node.h"
 

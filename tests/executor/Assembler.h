@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 
 namespace Zorbel::Testing {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "rtl/DebugLog.h"
+#include "rtl/system/DebugLog.h"
 #include "tests/executor/ExecutorSupport.h"
 
 namespace Zorbel {

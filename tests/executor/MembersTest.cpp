@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "rtl/Binding.h"
+#include "rtl/binding/Binding.h"
 #include "script/types/ScriptObject.h"
 #include "tests/executor/MemberFixture.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Binding.h"
-#include "rtl/Exceptions.h"
-#include "rtl/Interfaces.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/Interfaces.h"
 #include "script/executor/Zorbel.Script.Executor.Rtti.h"
 #include "tests/support/ErrorMessage.h"
 

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "rtl/Binding.h"
-#include "rtl/MethodPointer.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/MethodPointer.h"
 #include "script/types/ScriptObject.h"
 #include "tests/executor/MemberFixture.h"
 

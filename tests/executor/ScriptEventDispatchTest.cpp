@@ -1,7 +1,7 @@
 // Native events bridged to script methods: the executor runs them and leaves its stack as it was.
 #include <gtest/gtest.h>
 
-#include "rtl/MethodPointer.h"
+#include "rtl/values/MethodPointer.h"
 #include "script/types/Zorbel.Script.Types.h"
 #include "tests/executor/ExecutorSupport.h"
 

@@ -1,7 +1,7 @@
 // Parsing the text of a stream.
 #include <gtest/gtest.h>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "tests/grammar/GrammarTestSupport.h"
 
 namespace Zorbel {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Binding.h"
-#include "rtl/Streams.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/streams/Streams.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "rtl/Binding.h"
+#include "rtl/binding/Binding.h"
 
 namespace Zorbel::Testing {
 

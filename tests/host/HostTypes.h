@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "rtl/MethodPointer.h"
-#include "rtl/Object.h"
+#include "rtl/values/MethodPointer.h"
+#include "rtl/values/Object.h"
 
 namespace Zorbel::Testing {
 

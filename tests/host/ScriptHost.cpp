@@ -1,7 +1,7 @@
 #include "tests/host/ScriptHost.h"
 
-#include "rtl/Streams.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/values/TypeRegistry.h"
 #include "tests/host/HostTypes.h"
 
 namespace Zorbel::Testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Members.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/Members.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"
 
 namespace Zorbel {

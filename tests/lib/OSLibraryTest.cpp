@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "rtl/Members.h"
+#include "rtl/values/Members.h"
 #include "script/lib/Zorbel.Script.Lib.OS.h"
 
 namespace Zorbel {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "tests/parser/ParserTestSupport.h"
 #include "xml/Zorbel.Xml.Document.h"
 #include "xml/Zorbel.Xml.Node.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 #include "script/entities/Zorbel.Script.Entities.Delphi.h"
 #include "tests/parser/ParserTestSupport.h"
 

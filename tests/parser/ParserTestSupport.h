@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "rtl/Binding.h"
-#include "rtl/Interfaces.h"
-#include "rtl/Set.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/values/Set.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 
 namespace Zorbel::Testing {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Binding.h"
-#include "rtl/Members.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/Members.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "rtl/Binding.h"
-#include "rtl/Interfaces.h"
-#include "rtl/MethodPointer.h"
-#include "rtl/Set.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/values/MethodPointer.h"
+#include "rtl/values/Set.h"
 
 namespace Zorbel::Rtl::Samples {
 

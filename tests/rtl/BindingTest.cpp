@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "BindingSamples.h"
-#include "rtl/ClassRegistry.h"
-#include "rtl/FreedObjects.h"
-#include "rtl/Members.h"
-#include "rtl/PropertiesJson.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/ClassRegistry.h"
+#include "rtl/values/FreedObjects.h"
+#include "rtl/values/Members.h"
+#include "rtl/components/PropertiesJson.h"
+#include "rtl/values/TypeRegistry.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Collection.h"
-#include "rtl/Exceptions.h"
+#include "rtl/components/Collection.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::Rtl {
 namespace {

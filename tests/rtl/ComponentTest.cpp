@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Component.h"
-#include "rtl/Exceptions.h"
+#include "rtl/components/Component.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::Rtl {
 namespace {

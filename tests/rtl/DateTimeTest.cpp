@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "rtl/DateTime.h"
-#include "rtl/Exceptions.h"
-#include "rtl/FormatSettings.h"
+#include "rtl/text/DateTime.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/FormatSettings.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "rtl/DebugLog.h"
+#include "rtl/system/DebugLog.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Object.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/Object.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Format.h"
-#include "rtl/FormatSettings.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/Format.h"
+#include "rtl/text/FormatSettings.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <new>
 
-#include "rtl/FreedObjects.h"
-#include "rtl/Object.h"
+#include "rtl/values/FreedObjects.h"
+#include "rtl/values/Object.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -4,8 +4,8 @@
 #include <set>
 #include <unordered_set>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Guid.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/system/Guid.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rtl/Json.h"
+#include "rtl/text/Json.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "rtl/Exceptions.h"
-#include "rtl/FormatSettings.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/text/FormatSettings.h"
 
 namespace Zorbel::Rtl {
 namespace {

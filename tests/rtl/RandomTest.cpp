@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "rtl/Random.h"
+#include "rtl/system/Random.h"
 
 namespace Zorbel::Rtl {
 namespace {

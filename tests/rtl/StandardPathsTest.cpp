@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "rtl/FilePath.h"
-#include "rtl/StandardPaths.h"
+#include "rtl/system/FilePath.h"
+#include "rtl/system/StandardPaths.h"
 
 namespace Zorbel::Rtl {
 namespace {

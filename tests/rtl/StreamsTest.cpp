@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Streams.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/streams/Streams.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace Zorbel::Rtl {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rtl/Exceptions.h"
-#include "rtl/StringList.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/components/StringList.h"
 
 namespace Zorbel::Rtl {
 namespace {

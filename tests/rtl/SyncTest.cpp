@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "rtl/Stopwatch.h"
-#include "rtl/Sync.h"
+#include "rtl/system/Stopwatch.h"
+#include "rtl/system/Sync.h"
 
 namespace Zorbel::Rtl {
 namespace {

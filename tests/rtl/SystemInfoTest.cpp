@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "rtl/SystemInfo.h"
+#include "rtl/system/SystemInfo.h"
 
 namespace Zorbel::Rtl {
 namespace {

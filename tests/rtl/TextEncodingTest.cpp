@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 
 namespace Zorbel::Rtl {
 namespace {

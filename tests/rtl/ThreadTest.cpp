@@ -6,8 +6,8 @@
 #include <optional>
 #include <thread>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Thread.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/system/Thread.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "BindingSamples.h"
-#include "rtl/FormatSettings.h"
-#include "rtl/Value.h"
+#include "rtl/text/FormatSettings.h"
+#include "rtl/values/Value.h"
 
 namespace Zorbel::Rtl {
 namespace {

@@ -3,7 +3,7 @@
 // Errors of other classes pass through and fail the test.
 #include <string>
 
-#include "rtl/Exceptions.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::Testing {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "rtl/DebugLog.h"
-#include "rtl/Interfaces.h"
-#include "rtl/Members.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/system/DebugLog.h"
+#include "rtl/values/Interfaces.h"
+#include "rtl/values/Members.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "rtl/MethodPointer.h"
+#include "rtl/values/MethodPointer.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "rtl/Binding.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/binding/Binding.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/types/Zorbel.Script.Types.h"
 #include "tests/support/ErrorMessage.h"
 

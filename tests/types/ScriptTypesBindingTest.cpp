@@ -2,8 +2,8 @@
 // through the registry as scripts call them, and the script-only classes.
 #include <gtest/gtest.h>
 
-#include "rtl/Members.h"
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/Members.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {

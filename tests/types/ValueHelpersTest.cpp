@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "rtl/Interfaces.h"
+#include "rtl/values/Interfaces.h"
 #include "script/types/Zorbel.Script.Types.h"
 
 namespace Zorbel {

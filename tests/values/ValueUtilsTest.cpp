@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "rtl/Interfaces.h"
+#include "rtl/values/Interfaces.h"
 #include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "rtl/Streams.h"
-#include "rtl/TextEncoding.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/text/TextEncoding.h"
 #include "tests/xml/XmlTestSupport.h"
 #include "xml/Zorbel.Xml.Document.h"
 

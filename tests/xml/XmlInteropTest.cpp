@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "rtl/Streams.h"
+#include "rtl/streams/Streams.h"
 #include "tests/xml/XmlTestSupport.h"
 #include "xml/Zorbel.Xml.Document.h"
 

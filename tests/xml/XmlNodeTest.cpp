@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "rtl/FormatSettings.h"
+#include "rtl/text/FormatSettings.h"
 #include "tests/xml/XmlTestSupport.h"
 #include "xml/Zorbel.Xml.Document.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "rtl/TextEncoding.h"
+#include "rtl/text/TextEncoding.h"
 #include "tests/xml/XmlTestSupport.h"
 #include "xml/Zorbel.Xml.Document.h"
 #include "xml/Zorbel.Xml.Parser.h"

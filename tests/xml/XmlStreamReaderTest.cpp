@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "rtl/Exceptions.h"
-#include "rtl/Streams.h"
-#include "rtl/TextEncoding.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/text/TextEncoding.h"
 #include "tests/xml/XmlTestSupport.h"
 #include "xml/Zorbel.Xml.Parser.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rtl/Format.h"
+#include "rtl/text/Format.h"
 #include "script/entities/CompilerBase.h"
 #include "script/entities/EntityErrors.h"
 #include "script/entities/Zorbel.Script.Entities.h"

@@ -4,8 +4,8 @@
 // targets. Positions are byte offsets from the start of the block.
 #include <cstdint>
 
-#include "rtl/Streams.h"
-#include "rtl/Value.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/values/Value.h"
 #include "script/bytecode/ByteCodes.h"
 
 namespace Zorbel {

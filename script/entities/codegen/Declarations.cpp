@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "rtl/TypeRegistry.h"
+#include "rtl/values/TypeRegistry.h"
 #include "script/entities/codegen/CodeGen.h"
 
 namespace Zorbel {
