@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "rtl/text/TextEncoding.h"
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 #include "script/entities/ExpressionTypes.h"
 
 namespace Zorbel {

@@ -1,6 +1,6 @@
 // Class and interface members: visibility, method headings and their directives, fields and
 // properties with their accessors.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 

@@ -2,7 +2,7 @@
 // declared methods.
 #include <vector>
 
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 

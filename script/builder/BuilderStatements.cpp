@@ -1,6 +1,6 @@
 // Statements: each statement entity is pushed while its parts are read, and the expressions and
 // statements the parts leave on the stack become its children in source order.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 

@@ -1,6 +1,6 @@
 // Types: the references to types written in declarations, and the declarations of classes,
 // interfaces, enumerations and sets; the kinds of type the engine refuses.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 

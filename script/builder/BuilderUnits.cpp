@@ -1,5 +1,5 @@
 // Units and programs: the entity that a text builds, its name and the units it uses.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 #include "script/parser/Zorbel.Script.Parser.h"
 
 namespace Zorbel {

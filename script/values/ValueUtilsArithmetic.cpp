@@ -5,8 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

@@ -1,8 +1,8 @@
 // TValueUtils Boolean operations, bit operations and shifts.
 #include <bit>
 
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {
