@@ -63,18 +63,22 @@ struct TValueUtils {
   static TValue Unwrap(const TValue& V) { return V.IsWrapped() ? V.Unwrap() : V; }
 
   // Integers by their order: -1, 0 or 1.
-  static int32_t CompareIntegers(int64_t A, int64_t B) { return A < B ? -1 : (A > B ? 1 : 0); }
+  static int32_t CompareIntegers(int64_t ALeft, int64_t ARight) {
+    return ALeft < ARight ? -1 : (ALeft > ARight ? 1 : 0);
+  }
   // The tolerant float comparison: finite numbers are equal within
-  // max(min(|x|, |y|) * 1e-12, 1e-12); infinities compare exactly, since no tolerance measures
-  // their distance (inf - inf is no number). Otherwise -1 when X < Y, else 1: a NaN is equal to
-  // nothing, itself included, and compares as 1 (different, and greater) in both orders.
-  static int32_t CompareFloats(double X, double Y) {
-    if (X == Y) return 0;
-    if (std::isfinite(X) && std::isfinite(Y)) {
-      const double epsilon = std::fmax(std::fmin(std::fabs(X), std::fabs(Y)) * 1e-12, 1e-12);
-      if (std::fabs(X - Y) <= epsilon) return 0;
+  // max(min(|ALeft|, |ARight|) * 1e-12, 1e-12); infinities compare exactly, since no tolerance
+  // measures their distance (inf - inf is no number). Otherwise -1 when ALeft < ARight, else 1: a
+  // NaN is equal to nothing, itself included, and compares as 1 (different, and greater) in both
+  // orders.
+  static int32_t CompareFloats(double ALeft, double ARight) {
+    if (ALeft == ARight) return 0;
+    if (std::isfinite(ALeft) && std::isfinite(ARight)) {
+      const double epsilon =
+          std::fmax(std::fmin(std::fabs(ALeft), std::fabs(ARight)) * 1e-12, 1e-12);
+      if (std::fabs(ALeft - ARight) <= epsilon) return 0;
     }
-    return X < Y ? -1 : 1;
+    return ALeft < ARight ? -1 : 1;
   }
 
   // True when the value counts as zero for the conditional jumps; EAbort "invalid stack value
