@@ -61,7 +61,9 @@ class TParserDelphi : public TqpSimplePasPar {
   // The unit or program whose text this builder reads; none before its heading is read.
   TZorbelScriptCustomUnitEntity* CurrentUnit() const { return FCurrentUnit; }
 
-  void PushToStack(TZorbelScriptEntity* AEntity) { FEntityStack->Push(AEntity, false); }
+  void PushToStack(TZorbelScriptEntity* AEntity) {
+    FEntityStack->Push(AEntity, /*ACreated=*/false);
+  }
   TZorbelScriptEntity* PopFromStack();
   TZorbelScriptEntity* PeekAtStack() const { return FEntityStack->Peek(); }
   int CountStack() const { return FEntityStack->Count(); }
@@ -255,7 +257,7 @@ class TParserDelphi : public TqpSimplePasPar {
   template <typename T, typename... Args>
   T* AddAndPush(Args&&... AArgs) {
     T* entity = Top().AddEntity(NewOwned<T>(std::forward<Args>(AArgs)...));
-    FEntityStack->Push(entity, true);
+    FEntityStack->Push(entity, /*ACreated=*/true);
     return entity;
   }
   // Runs ARule for AEntity, which the caller pushed; AEntity must be on top again afterwards and
@@ -339,7 +341,7 @@ class TParserDelphi : public TqpSimplePasPar {
 template <typename Rule>
 void TParserDelphi::Around(TZorbelScriptEntity* AEntity, Rule ARule, bool AUnwind) {
   ARule();
-  if (AUnwind) UnwindStackTo(AEntity, true, true);
+  if (AUnwind) UnwindStackTo(AEntity, /*ACheckOwner=*/true, /*AAdopt=*/true);
   CheckStackTop(AEntity);
   Pop();
 }

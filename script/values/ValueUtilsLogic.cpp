@@ -157,10 +157,10 @@ Rtl::TValue TValueUtils::BitXor(const TValue& V1, const TValue& V2) {
   return BitOperation(TLogicOp::Xor, V1, V2);
 }
 Rtl::TValue TValueUtils::ShiftLeft(const TValue& V1, const TValue& V2) {
-  return Shift(true, V1, V2);
+  return Shift(/*ALeft=*/true, V1, V2);
 }
 Rtl::TValue TValueUtils::ShiftRight(const TValue& V1, const TValue& V2) {
-  return Shift(false, V1, V2);
+  return Shift(/*ALeft=*/false, V1, V2);
 }
 
 }  // namespace Zorbel
