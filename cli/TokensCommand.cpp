@@ -15,8 +15,9 @@ namespace {
 // LINE:COL<TAB>KIND<TAB>EXKIND<TAB>TEXT, the text as a JSON string literal.
 void PrintToken(const TqpBasePasLex& ALexer) {
   const TTokenPoint pos = ALexer.PosXY();
-  const std::string text = nlohmann::json(std::string(ALexer.Token()))
-                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string text =
+      nlohmann::json(std::string(ALexer.Token()))
+          .dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::json::error_handler_t::replace);
   const std::string_view exKind =
       ALexer.ExID() == ptUnknown ? std::string_view("-") : TokenKindName(ALexer.ExID());
   std::printf("%d:%d\t%.*s\t%.*s\t%s\n", pos.Y, pos.X,

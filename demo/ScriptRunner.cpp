@@ -57,7 +57,7 @@ QString TScriptRunner::RunOnWorker(const TLoad& ALoad, std::stop_token AStop) {
     FEngine.Compile();
     QElapsedTimer stopwatch;
     stopwatch.start();
-    FEngine.Execute(false, std::move(AStop));
+    FEngine.Execute(/*AKeepAlive=*/false, std::move(AStop));
     return ElapsedTimeLine(stopwatch.elapsed());
   } catch (const std::exception& error) {
     return ErrorLine(error.what());

@@ -15,8 +15,8 @@ class TSelfInclude : public Zorbel::IIncludeHandler {
  public:
   static constexpr std::size_t MaxLength = 64;
   explicit TSelfInclude(std::string_view AText) : FText(AText) {}
-  std::string GetIncludeText(const std::string& FileName) override {
-    return FText.substr(FileName.size() * 7 % (FText.size() + 1), MaxLength);
+  std::string GetIncludeText(const std::string& AFileName) override {
+    return FText.substr(AFileName.size() * 7 % (FText.size() + 1), MaxLength);
   }
 
  private:

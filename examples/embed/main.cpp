@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     Host::Bind(engine);
     engine.LoadFromFile(argv[1]);
     engine.Compile();
-    engine.Execute(true);  // kept alive: its routines can be called afterwards
+    engine.Execute(/*AKeepAlive=*/true);  // kept alive: its routines can be called afterwards
     const Zorbel::Rtl::TValue argument = Zorbel::Rtl::TValue::From<int32_t>(21);
     const Zorbel::Rtl::TValue result = engine.KeptRuns().back().Call("Twice", {&argument, 1});
     std::printf("Twice(21) = %d\n", result.AsInteger());

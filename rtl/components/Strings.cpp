@@ -202,8 +202,8 @@ void TStrings::Assign(const TPersistent* ASource) {
   AddStrings(*source);
 }
 
-int TStrings::CompareStrings(std::string_view A, std::string_view B) const {
-  return FCaseSensitive ? A.compare(B) : CompareText(A, B);
+int TStrings::CompareStrings(std::string_view ALeft, std::string_view ARight) const {
+  return FCaseSensitive ? ALeft.compare(ARight) : CompareText(ALeft, ARight);
 }
 
 bool TStrings::SplitNameValue(std::string_view ALine, std::string_view& AName,

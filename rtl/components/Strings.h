@@ -94,8 +94,8 @@ class TStrings : public TPersistent {
   virtual void Put(int AIndex, std::string AString) = 0;
   virtual void PutObject(int AIndex, TObject* AObject) = 0;
 
-  // Negative, zero or positive as A sorts before, with or after B under CaseSensitive.
-  int CompareStrings(std::string_view A, std::string_view B) const;
+  // Negative, zero or positive as ALeft sorts before, with or after ARight under CaseSensitive.
+  int CompareStrings(std::string_view ALeft, std::string_view ARight) const;
 
  private:
   std::string JoinDelimited(char ADelimiter, char AQuoteChar, bool AStrict) const;

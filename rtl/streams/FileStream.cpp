@@ -22,18 +22,18 @@ constexpr int64_t kMaxTransfer = int64_t{1} << 30;
 
 }  // namespace
 
-TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName(fileName) {
-  if ((mode & fmCreate) == fmCreate) {
-    FHandle = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+TFileStream::TFileStream(const std::string& AFileName, uint16_t AMode) : FFileName(AFileName) {
+  if ((AMode & fmCreate) == fmCreate) {
+    FHandle = ::open(AFileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (FHandle < 0) {
-      throw EFCreateError(fmt::format("Cannot create file \"{}\". {}", fileName, OsReason(errno)));
+      throw EFCreateError(fmt::format("Cannot create file \"{}\". {}", AFileName, OsReason(errno)));
     }
     return;
   }
-  const int access = (mode & 0x3) == fmOpenWrite       ? O_WRONLY
-                     : (mode & 0x3) == fmOpenReadWrite ? O_RDWR
-                                                       : O_RDONLY;
-  FHandle = ::open(fileName.c_str(), access | O_CLOEXEC);
+  const int access = (AMode & 0x3) == fmOpenWrite       ? O_WRONLY
+                     : (AMode & 0x3) == fmOpenReadWrite ? O_RDWR
+                                                        : O_RDONLY;
+  FHandle = ::open(AFileName.c_str(), access | O_CLOEXEC);
   int error = errno;
   // A folder opens for reading, but is no file to stream.
   struct stat info {};
@@ -43,7 +43,7 @@ TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName
     error = EISDIR;
   }
   if (FHandle < 0) {
-    throw EFOpenError(fmt::format("Cannot open file \"{}\". {}", fileName, OsReason(error)));
+    throw EFOpenError(fmt::format("Cannot open file \"{}\". {}", AFileName, OsReason(error)));
   }
 }
 
@@ -51,12 +51,12 @@ TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
-int64_t TFileStream::Read(void* buffer, int64_t count) {
-  auto* bytes = static_cast<char*>(buffer);
+int64_t TFileStream::Read(void* ABuffer, int64_t ACount) {
+  auto* bytes = static_cast<char*>(ABuffer);
   int64_t done = 0;
-  while (done < count) {
+  while (done < ACount) {
     const ssize_t n =
-        ::read(FHandle, bytes + done, static_cast<size_t>(std::min(count - done, kMaxTransfer)));
+        ::read(FHandle, bytes + done, static_cast<size_t>(std::min(ACount - done, kMaxTransfer)));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       throw EReadError(fmt::format("Cannot read file \"{}\". {}", FFileName, OsReason(errno)));
@@ -67,12 +67,12 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
   return done;
 }
 
-int64_t TFileStream::Write(const void* buffer, int64_t count) {
-  const auto* bytes = static_cast<const char*>(buffer);
+int64_t TFileStream::Write(const void* ABuffer, int64_t ACount) {
+  const auto* bytes = static_cast<const char*>(ABuffer);
   int64_t done = 0;
-  while (done < count) {
+  while (done < ACount) {
     const ssize_t n =
-        ::write(FHandle, bytes + done, static_cast<size_t>(std::min(count - done, kMaxTransfer)));
+        ::write(FHandle, bytes + done, static_cast<size_t>(std::min(ACount - done, kMaxTransfer)));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       throw EWriteError(fmt::format("Cannot write file \"{}\". {}", FFileName, OsReason(errno)));
@@ -82,8 +82,9 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
   return done;
 }
 
-int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-  const int64_t target = SeekTarget(offset, origin, Position(), origin == soFromEnd ? Size() : 0);
+int64_t TFileStream::Seek(int64_t AOffset, TSeekOrigin AOrigin) {
+  const int64_t target =
+      SeekTarget(AOffset, AOrigin, Position(), AOrigin == soFromEnd ? Size() : 0);
   if (::lseek(FHandle, target, SEEK_SET) < 0) {
     throw EStreamError(fmt::format("Cannot seek in file \"{}\". {}", FFileName, OsReason(errno)));
   }
@@ -97,13 +98,13 @@ int64_t TFileStream::Size() const {
   return ::fstat(FHandle, &info) == 0 ? info.st_size : 0;
 }
 
-void TFileStream::SetSize(int64_t size) {
-  CheckSize(size);
-  if (::ftruncate(FHandle, size) != 0) {
+void TFileStream::SetSize(int64_t ASize) {
+  CheckSize(ASize);
+  if (::ftruncate(FHandle, ASize) != 0) {
     throw EStreamError(
         fmt::format("Cannot change the size of file \"{}\". {}", FFileName, OsReason(errno)));
   }
-  if (Position() > size) Seek(size, soFromBeginning);
+  if (Position() > ASize) Seek(ASize, soFromBeginning);
 }
 
 }  // namespace Zorbel::Rtl

@@ -12,16 +12,16 @@ namespace Zorbel::Rtl {
 
 class Exception : public std::exception {
  public:
-  explicit Exception(std::string message) : FMessage(std::move(message)) {}
+  explicit Exception(std::string AMessage) : FMessage(std::move(AMessage)) {}
 
   // Formats the message with {fmt} syntax ("{}") from the arguments.
   template <typename... Args>
-  static Exception CreateFmt(fmt::format_string<Args...> format, Args&&... args) {
-    return Exception(fmt::format(format, std::forward<Args>(args)...));
+  static Exception CreateFmt(fmt::format_string<Args...> AFormat, Args&&... AArgs) {
+    return Exception(fmt::format(AFormat, std::forward<Args>(AArgs)...));
   }
 
   const std::string& Message() const noexcept { return FMessage; }
-  void SetMessage(std::string message) { FMessage = std::move(message); }
+  void SetMessage(std::string AMessage) { FMessage = std::move(AMessage); }
   const char* what() const noexcept override { return FMessage.c_str(); }
 
  private:
@@ -33,11 +33,11 @@ class Exception : public std::exception {
 inline Exception TodoError(std::string_view AText) { return Exception(std::string(AText)); }
 
 // Declares an error class whose default message is fixed; a specific message may still be given.
-#define ZORBEL_DECLARE_EXCEPTION(Name, Base, DefaultMessage)         \
-  class Name : public Base {                                         \
-   public:                                                           \
-    Name() : Base(DefaultMessage) {}                                 \
-    explicit Name(std::string message) : Base(std::move(message)) {} \
+#define ZORBEL_DECLARE_EXCEPTION(Name, Base, DefaultMessage)           \
+  class Name : public Base {                                           \
+   public:                                                             \
+    Name() : Base(DefaultMessage) {}                                   \
+    explicit Name(std::string AMessage) : Base(std::move(AMessage)) {} \
   };
 
 // A silent abort: hosts stop the current action without showing an error.

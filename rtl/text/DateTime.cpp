@@ -46,38 +46,38 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-bool TryDecodeDateTime(double value, TDateTimeParts& parts) {
-  if (!std::isfinite(value) || value <= kFirstDay - 1 || value >= kLastDay + 1) return false;
-  int64_t day = static_cast<int64_t>(value);  // toward zero: the fraction counts from midnight
-  int64_t milliseconds = std::llround(std::fabs(value - static_cast<double>(day)) *
+bool TryDecodeDateTime(double AValue, TDateTimeParts& AParts) {
+  if (!std::isfinite(AValue) || AValue <= kFirstDay - 1 || AValue >= kLastDay + 1) return false;
+  int64_t day = static_cast<int64_t>(AValue);  // toward zero: the fraction counts from midnight
+  int64_t milliseconds = std::llround(std::fabs(AValue - static_cast<double>(day)) *
                                       static_cast<double>(kMillisecondsPerDay));
   if (milliseconds >= kMillisecondsPerDay) {  // rounded up to the next midnight
     milliseconds = 0;
-    day += value < 0 ? -1 : 1;
+    day += AValue < 0 ? -1 : 1;
   }
   if (day < kFirstDay || day > kLastDay) return false;
-  CivilFromDays(day - kUnixEpochDay, parts);
-  parts.Hour = static_cast<int>(milliseconds / 3'600'000);
-  parts.Minute = static_cast<int>(milliseconds / 60'000 % 60);
-  parts.Second = static_cast<int>(milliseconds / 1000 % 60);
-  parts.Millisecond = static_cast<int>(milliseconds % 1000);
-  parts.DayOfWeek = static_cast<int>(((day % 7) + 13) % 7 + 1);  // day 0 was a Saturday
+  CivilFromDays(day - kUnixEpochDay, AParts);
+  AParts.Hour = static_cast<int>(milliseconds / 3'600'000);
+  AParts.Minute = static_cast<int>(milliseconds / 60'000 % 60);
+  AParts.Second = static_cast<int>(milliseconds / 1000 % 60);
+  AParts.Millisecond = static_cast<int>(milliseconds % 1000);
+  AParts.DayOfWeek = static_cast<int>(((day % 7) + 13) % 7 + 1);  // day 0 was a Saturday
   return true;
 }
 
-double EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                      int millisecond) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month)) {
+double EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
+                      int AMillisecond) {
+  if (AYear < 1 || AYear > 9999 || AMonth < 1 || AMonth > 12 || ADay < 1 ||
+      ADay > DaysInMonth(AYear, AMonth)) {
     throw EConvertError("Invalid argument to date encode");
   }
-  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
-      millisecond < 0 || millisecond > 999) {
+  if (AHour < 0 || AHour > 23 || AMinute < 0 || AMinute > 59 || ASecond < 0 || ASecond > 59 ||
+      AMillisecond < 0 || AMillisecond > 999) {
     throw EConvertError("Invalid argument to time encode");
   }
-  const auto date = static_cast<double>(DaysFromCivil(year, month, day) + kUnixEpochDay);
+  const auto date = static_cast<double>(DaysFromCivil(AYear, AMonth, ADay) + kUnixEpochDay);
   const double time =
-      static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + millisecond) /
+      static_cast<double>(((AHour * 60 + AMinute) * 60 + ASecond) * 1000 + AMillisecond) /
       static_cast<double>(kMillisecondsPerDay);
   return date < 0 ? date - time : date + time;
 }

@@ -19,11 +19,11 @@ struct TDateTimeParts {
 
 // Splits a date-time rounded to the millisecond; False when it is not a number or lies outside
 // the years 1..9999.
-bool TryDecodeDateTime(double value, TDateTimeParts& parts);
+bool TryDecodeDateTime(double AValue, TDateTimeParts& AParts);
 // Builds a date-time; raises EConvertError "Invalid argument to date encode" or "Invalid argument
 // to time encode" for a field out of range.
-double EncodeDateTime(int year, int month, int day, int hour, int minute, int second,
-                      int millisecond);
+double EncodeDateTime(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASecond,
+                      int AMillisecond);
 // The current local date and time.
 double Now();
 

@@ -185,21 +185,28 @@ class TDateTimeFormatter {
 
 }  // namespace
 
-std::string FormatDateTime(std::string_view pattern, double v, const TFormatSettings& s) {
+std::string FormatDateTime(std::string_view APattern, double AValue,
+                           const TFormatSettings& ASettings) {
   TDateTimeParts parts;
-  if (!TryDecodeDateTime(v, parts)) {
-    throw EConvertError(
-        fmt::format("'{}' is not a valid date and time", FloatToStr(v, InvariantFormatSettings())));
+  if (!TryDecodeDateTime(AValue, parts)) {
+    throw EConvertError(fmt::format("'{}' is not a valid date and time",
+                                    FloatToStr(AValue, InvariantFormatSettings())));
   }
   const bool hasTime =
       parts.Hour != 0 || parts.Minute != 0 || parts.Second != 0 || parts.Millisecond != 0;
-  return TDateTimeFormatter(parts, hasTime, s).Format(pattern);
+  return TDateTimeFormatter(parts, hasTime, ASettings).Format(APattern);
 }
 
-std::string DateTimeToStr(double v, const TFormatSettings& s) { return FormatDateTime("c", v, s); }
+std::string DateTimeToStr(double AValue, const TFormatSettings& ASettings) {
+  return FormatDateTime("c", AValue, ASettings);
+}
 
-std::string DateToStr(double v, const TFormatSettings& s) { return FormatDateTime("ddddd", v, s); }
+std::string DateToStr(double AValue, const TFormatSettings& ASettings) {
+  return FormatDateTime("ddddd", AValue, ASettings);
+}
 
-std::string TimeToStr(double v, const TFormatSettings& s) { return FormatDateTime("tt", v, s); }
+std::string TimeToStr(double AValue, const TFormatSettings& ASettings) {
+  return FormatDateTime("tt", AValue, ASettings);
+}
 
 }  // namespace Zorbel::Rtl

@@ -13,23 +13,23 @@ struct TFloatDigits {
   bool IsZero() const { return Digits.empty(); }
 };
 
-// The finite value v rounded to `precision` (1..17) significant digits.
-TFloatDigits DecimalDigits(double v, int precision);
-// Rounds half away from zero to `decimals` digits after the decimal point.
-void RoundToDecimals(TFloatDigits& d, int decimals);
+// The finite AValue rounded to `APrecision` (1..17) significant digits.
+TFloatDigits DecimalDigits(double AValue, int APrecision);
+// Rounds half away from zero to `ADecimals` digits after the decimal point.
+void RoundToDecimals(TFloatDigits& ADigits, int ADecimals);
 
 // "NAN", "INF" or "-INF" for a value that is not finite, else empty.
-std::string SpecialFloatText(double v);
-// Fixed notation with exactly `decimals` digits after the separator (none and no separator when
-// 0); the integer digits are grouped by threes when thousandSeparator is not '\0'. A value that
+std::string SpecialFloatText(double AValue);
+// Fixed notation with exactly `ADecimals` digits after the separator (none and no separator when
+// 0); the integer digits are grouped by threes when AThousandSeparator is not '\0'. A value that
 // rounded to zero has no sign.
-std::string FixedText(const TFloatDigits& d, int decimals, char decimalSeparator,
-                      char thousandSeparator);
-// The shortest text of digits rounded to `precision` significant digits: fixed notation while
-// there are at most `precision` integer digits and the value is at least 1E-5, else "1.5E-7".
-std::string GeneralText(const TFloatDigits& d, int precision, char decimalSeparator);
-// Scientific notation with `precision` significant digits and a signed exponent of at least three
+std::string FixedText(const TFloatDigits& ADigits, int ADecimals, char ADecimalSeparator,
+                      char AThousandSeparator);
+// The shortest text of digits rounded to `APrecision` significant digits: fixed notation while
+// there are at most `APrecision` integer digits and the value is at least 1E-5, else "1.5E-7".
+std::string GeneralText(const TFloatDigits& ADigits, int APrecision, char ADecimalSeparator);
+// Scientific notation with `APrecision` significant digits and a signed exponent of at least three
 // digits: "-1.50000000000000E+020".
-std::string ExponentText(const TFloatDigits& d, int precision, char decimalSeparator);
+std::string ExponentText(const TFloatDigits& ADigits, int APrecision, char ADecimalSeparator);
 
 }  // namespace Zorbel::Rtl

@@ -244,9 +244,9 @@ class TFormatter {
 
 }  // namespace
 
-std::string FormatArgs(const TFormatSettings& settings, std::string_view format,
-                       std::span<const TFormatArg> args) {
-  return TFormatter(settings, format, args).Run();
+std::string FormatArgs(const TFormatSettings& ASettings, std::string_view AFormat,
+                       std::span<const TFormatArg> AArgs) {
+  return TFormatter(ASettings, AFormat, AArgs).Run();
 }
 
 }  // namespace Zorbel::Rtl

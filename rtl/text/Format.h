@@ -38,22 +38,22 @@ class TFormatArg {
   enum TKind : uint8_t { fakInteger, fakUnsigned, fakFloat, fakText, fakPointer, fakBoolean };
 
   template <std::signed_integral T>
-  requires(!std::same_as<T, char>) TFormatArg(T value)
-      : FKind(fakInteger), FInteger(value), FWideInteger(sizeof(T) > sizeof(int32_t)) {}
+  requires(!std::same_as<T, char>) TFormatArg(T AValue)
+      : FKind(fakInteger), FInteger(AValue), FWideInteger(sizeof(T) > sizeof(int32_t)) {}
   template <std::unsigned_integral T>
-  requires(!std::same_as<T, bool> && !std::same_as<T, char>) TFormatArg(T value)
-      : FKind(fakUnsigned), FUnsigned(value) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) TFormatArg(T AValue)
+      : FKind(fakUnsigned), FUnsigned(AValue) {}
   template <std::floating_point T>
-  TFormatArg(T value) : FKind(fakFloat), FFloat(static_cast<double>(value)) {}
+  TFormatArg(T AValue) : FKind(fakFloat), FFloat(static_cast<double>(AValue)) {}
   template <typename T>
-  requires(!std::same_as<std::remove_cv_t<T>, char>) TFormatArg(T* value)
-      : FKind(fakPointer), FPointer(value) {}
+  requires(!std::same_as<std::remove_cv_t<T>, char>) TFormatArg(T* AValue)
+      : FKind(fakPointer), FPointer(AValue) {}
   TFormatArg(std::nullptr_t) : FKind(fakPointer), FPointer(nullptr) {}
-  TFormatArg(bool value) : FKind(fakBoolean), FBoolean(value) {}
-  TFormatArg(char value) : FKind(fakText), FChar(value), FIsChar(true) {}
-  TFormatArg(const char* value) : FKind(fakText), FText(value == nullptr ? "" : value) {}
-  TFormatArg(std::string_view value) : FKind(fakText), FText(value) {}
-  TFormatArg(const std::string& value) : FKind(fakText), FText(value) {}
+  TFormatArg(bool AValue) : FKind(fakBoolean), FBoolean(AValue) {}
+  TFormatArg(char AValue) : FKind(fakText), FChar(AValue), FIsChar(true) {}
+  TFormatArg(const char* AValue) : FKind(fakText), FText(AValue == nullptr ? "" : AValue) {}
+  TFormatArg(std::string_view AValue) : FKind(fakText), FText(AValue) {}
+  TFormatArg(const std::string& AValue) : FKind(fakText), FText(AValue) {}
 
   TKind Kind() const { return FKind; }
   int64_t Integer() const { return FInteger; }
@@ -82,19 +82,20 @@ class TFormatArg {
 };
 
 // Formats with explicit settings and an argument list built by the caller.
-std::string FormatArgs(const TFormatSettings& settings, std::string_view format,
-                       std::span<const TFormatArg> args);
+std::string FormatArgs(const TFormatSettings& ASettings, std::string_view AFormat,
+                       std::span<const TFormatArg> AArgs);
 
 template <typename... Args>
-std::string Format(const TFormatSettings& settings, std::string_view format, const Args&... args) {
-  const std::array<TFormatArg, sizeof...(Args)> list{args...};
-  return FormatArgs(settings, format, list);
+std::string Format(const TFormatSettings& ASettings, std::string_view AFormat,
+                   const Args&... AArgs) {
+  const std::array<TFormatArg, sizeof...(Args)> list{AArgs...};
+  return FormatArgs(ASettings, AFormat, list);
 }
 
 // Formats with the user's settings.
 template <typename... Args>
-std::string Format(std::string_view format, const Args&... args) {
-  return Format(UserFormatSettings(), format, args...);
+std::string Format(std::string_view AFormat, const Args&... AArgs) {
+  return Format(UserFormatSettings(), AFormat, AArgs...);
 }
 
 }  // namespace Zorbel::Rtl

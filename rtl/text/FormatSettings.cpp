@@ -234,11 +234,11 @@ const TFormatSettings& UserFormatSettings() {
   return settings;
 }
 
-TFormatSettings FormatSettingsForLocale(const std::string& localeName) {
+TFormatSettings FormatSettingsForLocale(const std::string& ALocaleName) {
   TFormatSettings s;
-  ApplyLocale(localeName, LC_NUMERIC_MASK, ReadNumeric, s);
-  ApplyLocale(localeName, LC_MONETARY_MASK, ReadMonetary, s);
-  ApplyLocale(localeName, LC_TIME_MASK, ReadTime, s);
+  ApplyLocale(ALocaleName, LC_NUMERIC_MASK, ReadNumeric, s);
+  ApplyLocale(ALocaleName, LC_MONETARY_MASK, ReadMonetary, s);
+  ApplyLocale(ALocaleName, LC_TIME_MASK, ReadTime, s);
   return s;
 }
 

@@ -52,53 +52,54 @@ const TFormatSettings& UserFormatSettings();
 const TFormatSettings& InvariantFormatSettings();
 // The settings of a named installed locale ("de_DE.UTF-8"); en-US when it is "C", "POSIX" or
 // not installed.
-TFormatSettings FormatSettingsForLocale(const std::string& localeName);
+TFormatSettings FormatSettingsForLocale(const std::string& ALocaleName);
 
-std::string IntToStr(int64_t v);
-std::string UIntToStr(uint64_t v);
-// Upper-case hexadecimal, zero padded to at least `digits` digits.
-std::string IntToHex(uint64_t v, int digits);
+std::string IntToStr(int64_t AValue);
+std::string UIntToStr(uint64_t AValue);
+// Upper-case hexadecimal, zero padded to at least `ADigits` digits.
+std::string IntToHex(uint64_t AValue, int ADigits);
 
 // General float text with at most 15 significant digits: fixed notation while the value has at
 // most 15 integer digits and is at least 1E-5 in magnitude, else scientific ("1E20", "1.5E-7",
 // "-2.5E15"); "NAN", "INF" and "-INF" for the special values.
-std::string FloatToStr(double v, const TFormatSettings& s = UserFormatSettings());
+std::string FloatToStr(double AValue, const TFormatSettings& ASettings = UserFormatSettings());
 // A currency amount held as a 64-bit integer scaled by 10000, with up to four decimals and no
 // trailing zeros ("12.5", "-0.0001").
-std::string CurrToStr(int64_t scaledBy10000, const TFormatSettings& s = UserFormatSettings());
+std::string CurrToStr(int64_t AScaledBy10000,
+                      const TFormatSettings& ASettings = UserFormatSettings());
 
 // A date-time value counts days since 1899-12-30; its fraction is the time of day.
 // DateTimeToStr gives the short date and, unless the time is exactly midnight, the long time.
-std::string DateTimeToStr(double v, const TFormatSettings& s = UserFormatSettings());
+std::string DateTimeToStr(double AValue, const TFormatSettings& ASettings = UserFormatSettings());
 // The short date alone, and the long time alone.
-std::string DateToStr(double v, const TFormatSettings& s = UserFormatSettings());
-std::string TimeToStr(double v, const TFormatSettings& s = UserFormatSettings());
+std::string DateToStr(double AValue, const TFormatSettings& ASettings = UserFormatSettings());
+std::string TimeToStr(double AValue, const TFormatSettings& ASettings = UserFormatSettings());
 // Formats a date-time by pattern letters (case-insensitive): d dd ddd dddd ddddd dddddd, m mm mmm
 // mmmm (minutes "m"/"mm" right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, c,
 // am/pm a/p ampm, '/' and ':' for the separators, text in single or double quotes kept as is.
 // Raises EConvertError for a value outside the years 1..9999 or not a number.
-std::string FormatDateTime(std::string_view pattern, double v,
-                           const TFormatSettings& s = UserFormatSettings());
+std::string FormatDateTime(std::string_view APattern, double AValue,
+                           const TFormatSettings& ASettings = UserFormatSettings());
 
 // Integers: optional leading blanks, an optional sign, then decimal digits or hexadecimal
 // digits after "$" or "0x". Hexadecimal text may use the full unsigned range of the type (it
 // gives the bit pattern); decimal text must fit the signed range.
-bool TryStrToInt(std::string_view text, int32_t& out);
-bool TryStrToInt64(std::string_view text, int64_t& out);
+bool TryStrToInt(std::string_view AText, int32_t& AResult);
+bool TryStrToInt64(std::string_view AText, int64_t& AResult);
 // Floats: optional blanks around an optional sign, digits with the settings' decimal separator
 // and an optional exponent ("1.5E-7"); "NAN", "INF" and "-INF" in any letter case. No thousands
 // separators. Values beyond the double range fail; values too small become zero.
-bool TryStrToFloat(std::string_view text, double& out,
-                   const TFormatSettings& s = UserFormatSettings());
+bool TryStrToFloat(std::string_view AText, double& AResult,
+                   const TFormatSettings& ASettings = UserFormatSettings());
 
 // Booleans: a number is True when it is not zero; otherwise "True" or "False" in any letter case.
-bool TryStrToBool(std::string_view text, bool& out);
+bool TryStrToBool(std::string_view AText, bool& AResult);
 
 // As the Try forms, raising EConvertError "'%s' is not a valid integer value",
 // "'%s' is not a valid floating point value" or "'%s' is not a valid boolean value".
-int32_t StrToInt(std::string_view text);
-int64_t StrToInt64(std::string_view text);
-double StrToFloat(std::string_view text, const TFormatSettings& s = UserFormatSettings());
-bool StrToBool(std::string_view text);
+int32_t StrToInt(std::string_view AText);
+int64_t StrToInt64(std::string_view AText);
+double StrToFloat(std::string_view AText, const TFormatSettings& ASettings = UserFormatSettings());
+bool StrToBool(std::string_view AText);
 
 }  // namespace Zorbel::Rtl

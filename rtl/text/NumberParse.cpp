@@ -113,75 +113,77 @@ locale_t CLocale() {
 
 }  // namespace
 
-bool TryStrToInt(std::string_view text, int32_t& out) { return ToSigned(ParseInteger(text), out); }
-
-bool TryStrToInt64(std::string_view text, int64_t& out) {
-  return ToSigned(ParseInteger(text), out);
+bool TryStrToInt(std::string_view AText, int32_t& AResult) {
+  return ToSigned(ParseInteger(AText), AResult);
 }
 
-bool TryStrToFloat(std::string_view text, double& out, const TFormatSettings& s) {
-  text = TrimBlanks(text);
-  if (SameText(text, "NAN")) {
-    out = std::numeric_limits<double>::quiet_NaN();
+bool TryStrToInt64(std::string_view AText, int64_t& AResult) {
+  return ToSigned(ParseInteger(AText), AResult);
+}
+
+bool TryStrToFloat(std::string_view AText, double& AResult, const TFormatSettings& ASettings) {
+  AText = TrimBlanks(AText);
+  if (SameText(AText, "NAN")) {
+    AResult = std::numeric_limits<double>::quiet_NaN();
     return true;
   }
-  if (SameText(text, "INF") || SameText(text, "+INF")) {
-    out = std::numeric_limits<double>::infinity();
+  if (SameText(AText, "INF") || SameText(AText, "+INF")) {
+    AResult = std::numeric_limits<double>::infinity();
     return true;
   }
-  if (SameText(text, "-INF")) {
-    out = -std::numeric_limits<double>::infinity();
+  if (SameText(AText, "-INF")) {
+    AResult = -std::numeric_limits<double>::infinity();
     return true;
   }
-  const std::string normalized = NormalizedFloat(text, s.DecimalSeparator);
+  const std::string normalized = NormalizedFloat(AText, ASettings.DecimalSeparator);
   if (normalized.empty()) return false;
   errno = 0;
   const double value = strtod_l(normalized.c_str(), nullptr, CLocale());
   // ERANGE with a huge result is an overflow; with a tiny one an underflow, which gives zero.
   if (errno == ERANGE && std::isinf(value)) return false;
-  out = value;
+  AResult = value;
   return true;
 }
 
-int32_t StrToInt(std::string_view text) {
+int32_t StrToInt(std::string_view AText) {
   int32_t value = 0;
-  if (!TryStrToInt(text, value)) {
-    throw EConvertError(fmt::format("'{}' is not a valid integer value", text));
+  if (!TryStrToInt(AText, value)) {
+    throw EConvertError(fmt::format("'{}' is not a valid integer value", AText));
   }
   return value;
 }
 
-int64_t StrToInt64(std::string_view text) {
+int64_t StrToInt64(std::string_view AText) {
   int64_t value = 0;
-  if (!TryStrToInt64(text, value)) {
-    throw EConvertError(fmt::format("'{}' is not a valid integer value", text));
+  if (!TryStrToInt64(AText, value)) {
+    throw EConvertError(fmt::format("'{}' is not a valid integer value", AText));
   }
   return value;
 }
 
-double StrToFloat(std::string_view text, const TFormatSettings& s) {
+double StrToFloat(std::string_view AText, const TFormatSettings& ASettings) {
   double value = 0;
-  if (!TryStrToFloat(text, value, s)) {
-    throw EConvertError(fmt::format("'{}' is not a valid floating point value", text));
+  if (!TryStrToFloat(AText, value, ASettings)) {
+    throw EConvertError(fmt::format("'{}' is not a valid floating point value", AText));
   }
   return value;
 }
 
-bool TryStrToBool(std::string_view text, bool& out) {
+bool TryStrToBool(std::string_view AText, bool& AResult) {
   double number = 0;
-  if (TryStrToFloat(text, number)) {
-    out = number != 0;
+  if (TryStrToFloat(AText, number)) {
+    AResult = number != 0;
     return true;
   }
-  if (!SameText(text, "True") && !SameText(text, "False")) return false;
-  out = SameText(text, "True");
+  if (!SameText(AText, "True") && !SameText(AText, "False")) return false;
+  AResult = SameText(AText, "True");
   return true;
 }
 
-bool StrToBool(std::string_view text) {
+bool StrToBool(std::string_view AText) {
   bool value = false;
-  if (!TryStrToBool(text, value)) {
-    throw EConvertError(fmt::format("'{}' is not a valid boolean value", text));
+  if (!TryStrToBool(AText, value)) {
+    throw EConvertError(fmt::format("'{}' is not a valid boolean value", AText));
   }
   return value;
 }

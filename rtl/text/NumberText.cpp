@@ -6,30 +6,30 @@
 
 namespace Zorbel::Rtl {
 
-std::string IntToStr(int64_t v) { return fmt::format("{}", v); }
+std::string IntToStr(int64_t AValue) { return fmt::format("{}", AValue); }
 
-std::string UIntToStr(uint64_t v) { return fmt::format("{}", v); }
+std::string UIntToStr(uint64_t AValue) { return fmt::format("{}", AValue); }
 
-std::string IntToHex(uint64_t v, int digits) {
-  return fmt::format("{:0{}X}", v, digits < 0 ? 0 : digits);
+std::string IntToHex(uint64_t AValue, int ADigits) {
+  return fmt::format("{:0{}X}", AValue, ADigits < 0 ? 0 : ADigits);
 }
 
-std::string FloatToStr(double v, const TFormatSettings& s) {
+std::string FloatToStr(double AValue, const TFormatSettings& ASettings) {
   constexpr int kPrecision = 15;
-  if (auto special = SpecialFloatText(v); !special.empty()) return special;
-  return GeneralText(DecimalDigits(v, kPrecision), kPrecision, s.DecimalSeparator);
+  if (auto special = SpecialFloatText(AValue); !special.empty()) return special;
+  return GeneralText(DecimalDigits(AValue, kPrecision), kPrecision, ASettings.DecimalSeparator);
 }
 
-std::string CurrToStr(int64_t scaledBy10000, const TFormatSettings& s) {
+std::string CurrToStr(int64_t AScaledBy10000, const TFormatSettings& ASettings) {
   // Exact integer arithmetic: the unsigned magnitude also covers the most negative amount.
-  const bool negative = scaledBy10000 < 0;
+  const bool negative = AScaledBy10000 < 0;
   const uint64_t magnitude =
-      negative ? 0 - static_cast<uint64_t>(scaledBy10000) : static_cast<uint64_t>(scaledBy10000);
+      negative ? 0 - static_cast<uint64_t>(AScaledBy10000) : static_cast<uint64_t>(AScaledBy10000);
   std::string text = std::string(negative ? "-" : "").append(UIntToStr(magnitude / 10000));
   if (const uint64_t fraction = magnitude % 10000; fraction != 0) {
     std::string decimals = fmt::format("{:04}", fraction);
     decimals.erase(decimals.find_last_not_of('0') + 1);
-    text += s.DecimalSeparator;
+    text += ASettings.DecimalSeparator;
     text += decimals;
   }
   return text;

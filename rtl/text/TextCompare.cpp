@@ -26,19 +26,19 @@ std::string LowerCaseAscii(std::string_view AText) {
   return result;
 }
 
-bool SameText(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-           return FoldAscii(a) == FoldAscii(b);
-         });
+bool SameText(std::string_view ALeft, std::string_view ARight) {
+  return ALeft.size() == ARight.size() &&
+         std::equal(ALeft.begin(), ALeft.end(), ARight.begin(),
+                    [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
-int CompareText(std::string_view A, std::string_view B) {
-  const std::size_t common = std::min(A.size(), B.size());
+int CompareText(std::string_view ALeft, std::string_view ARight) {
+  const std::size_t common = std::min(ALeft.size(), ARight.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const int difference = FoldAscii(A[i]) - FoldAscii(B[i]);
+    const int difference = FoldAscii(ALeft[i]) - FoldAscii(ARight[i]);
     if (difference != 0) return difference;
   }
-  return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
+  return ALeft.size() < ARight.size() ? -1 : ALeft.size() > ARight.size() ? 1 : 0;
 }
 
 }  // namespace Zorbel::Rtl

@@ -6,10 +6,10 @@
 
 namespace Zorbel::Rtl {
 
-bool SameText(std::string_view A, std::string_view B);
+bool SameText(std::string_view ALeft, std::string_view ARight);
 
-// Negative, zero or positive as A sorts before, with or after B.
-int CompareText(std::string_view A, std::string_view B);
+// Negative, zero or positive as ALeft sorts before, with or after ARight.
+int CompareText(std::string_view ALeft, std::string_view ARight);
 
 // The text with its ASCII letters in upper, respectively lower case; other bytes unchanged.
 std::string UpperCaseAscii(std::string_view AText);

@@ -72,8 +72,8 @@ char32_t DecodeUtf32(TEncoding encoding, std::string_view bytes, size_t& pos) {
 
 }  // namespace
 
-std::string_view EncodingName(TEncoding encoding) {
-  switch (encoding) {
+std::string_view EncodingName(TEncoding AEncoding) {
+  switch (AEncoding) {
     case teUTF8:
       return "UTF-8";
     case teUTF16LE:
@@ -94,9 +94,9 @@ std::string_view EncodingName(TEncoding encoding) {
   return "UTF-8";
 }
 
-std::string_view Preamble(TEncoding encoding) {
+std::string_view Preamble(TEncoding AEncoding) {
   using namespace std::string_view_literals;
-  switch (encoding) {
+  switch (AEncoding) {
     case teUTF8:
       return "\xEF\xBB\xBF"sv;
     case teUTF16LE:
@@ -112,38 +112,38 @@ std::string_view Preamble(TEncoding encoding) {
   }
 }
 
-char32_t DecodeNext(TEncoding encoding, std::string_view bytes, size_t& pos) {
-  const auto byte = static_cast<unsigned char>(bytes[pos]);
-  switch (encoding) {
+char32_t DecodeNext(TEncoding AEncoding, std::string_view ABytes, size_t& APos) {
+  const auto byte = static_cast<unsigned char>(ABytes[APos]);
+  switch (AEncoding) {
     case teUTF8:
-      return DecodeUtf8(bytes, pos);
+      return DecodeUtf8(ABytes, APos);
     case teUTF16LE:
     case teUTF16BE:
-      return DecodeUtf16(encoding, bytes, pos);
+      return DecodeUtf16(AEncoding, ABytes, APos);
     case teUTF32LE:
     case teUTF32BE:
-      return DecodeUtf32(encoding, bytes, pos);
+      return DecodeUtf32(AEncoding, ABytes, APos);
     case teWindows1252:
-      ++pos;
+      ++APos;
       return byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : byte;
     case teLatin1:
-      ++pos;
+      ++APos;
       return byte;
     case teASCII:
-      ++pos;
+      ++APos;
       return byte < 0x80 ? byte : kReplacementCharacter;
   }
-  ++pos;
+  ++APos;
   return kReplacementCharacter;
 }
 
-size_t CompleteLength(TEncoding encoding, std::string_view bytes) {
-  const size_t size = bytes.size();
-  switch (encoding) {
+size_t CompleteLength(TEncoding AEncoding, std::string_view ABytes) {
+  const size_t size = ABytes.size();
+  switch (AEncoding) {
     case teUTF8: {
       // A lead byte among the last three whose sequence runs past the end starts the remainder.
       for (size_t back = 1; back <= std::min<size_t>(3, size); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[size - back]);
+        const auto byte = static_cast<unsigned char>(ABytes[size - back]);
         if ((byte & 0xC0) == 0x80) continue;
         const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
         return length > back ? size - back : size;
@@ -154,7 +154,7 @@ size_t CompleteLength(TEncoding encoding, std::string_view bytes) {
     case teUTF16BE: {
       const size_t even = size - size % 2;
       if (even >= 2) {
-        const char32_t last = ReadUnit(encoding, bytes, even - 2, 2);
+        const char32_t last = ReadUnit(AEncoding, ABytes, even - 2, 2);
         if (last >= 0xD800 && last <= 0xDBFF) return even - 2;  // waits for its low surrogate
       }
       return even;
@@ -167,33 +167,33 @@ size_t CompleteLength(TEncoding encoding, std::string_view bytes) {
   }
 }
 
-std::string Decode(TEncoding encoding, std::string_view bytes) {
-  if (encoding == teUTF8) return SanitizeUtf8(bytes);
+std::string Decode(TEncoding AEncoding, std::string_view ABytes) {
+  if (AEncoding == teUTF8) return SanitizeUtf8(ABytes);
   std::string text;
-  text.reserve(bytes.size());
-  for (size_t pos = 0; pos < bytes.size();) AppendUtf8(text, DecodeNext(encoding, bytes, pos));
+  text.reserve(ABytes.size());
+  for (size_t pos = 0; pos < ABytes.size();) AppendUtf8(text, DecodeNext(AEncoding, ABytes, pos));
   return text;
 }
 
-std::string Encode(TEncoding encoding, std::string_view text) {
-  if (encoding == teUTF8) return SanitizeUtf8(text);
+std::string Encode(TEncoding AEncoding, std::string_view AText) {
+  if (AEncoding == teUTF8) return SanitizeUtf8(AText);
   std::string bytes;
-  bytes.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) {
-    const char32_t c = DecodeUtf8(text, pos);
-    switch (encoding) {
+  bytes.reserve(AText.size());
+  for (size_t pos = 0; pos < AText.size();) {
+    const char32_t c = DecodeUtf8(AText, pos);
+    switch (AEncoding) {
       case teUTF16LE:
       case teUTF16BE:
         if (c < 0x10000) {
-          AppendUnit(bytes, encoding, c, 2);
+          AppendUnit(bytes, AEncoding, c, 2);
         } else {
-          AppendUnit(bytes, encoding, 0xD800 + ((c - 0x10000) >> 10), 2);
-          AppendUnit(bytes, encoding, 0xDC00 + ((c - 0x10000) & 0x3FF), 2);
+          AppendUnit(bytes, AEncoding, 0xD800 + ((c - 0x10000) >> 10), 2);
+          AppendUnit(bytes, AEncoding, 0xDC00 + ((c - 0x10000) & 0x3FF), 2);
         }
         break;
       case teUTF32LE:
       case teUTF32BE:
-        AppendUnit(bytes, encoding, c, 4);
+        AppendUnit(bytes, AEncoding, c, 4);
         break;
       case teWindows1252:
         bytes += EncodeWindows1252(c);
@@ -209,22 +209,22 @@ std::string Encode(TEncoding encoding, std::string_view text) {
   return bytes;
 }
 
-TDetectedEncoding DetectEncoding(std::string_view bytes, TEncoding defaultEncoding) {
+TDetectedEncoding DetectEncoding(std::string_view ABytes, TEncoding ADefaultEncoding) {
   // UTF-32LE before UTF-16LE: its mark begins with the UTF-16LE one.
   for (const TEncoding encoding : {teUTF32LE, teUTF32BE, teUTF8, teUTF16LE, teUTF16BE}) {
-    if (bytes.starts_with(Preamble(encoding))) return {encoding, Preamble(encoding).size()};
+    if (ABytes.starts_with(Preamble(encoding))) return {encoding, Preamble(encoding).size()};
   }
-  return {defaultEncoding, 0};
+  return {ADefaultEncoding, 0};
 }
 
-std::string BytesToText(std::string_view bytes, TEncoding defaultEncoding) {
-  const TDetectedEncoding detected = DetectEncoding(bytes, defaultEncoding);
-  return Decode(detected.Encoding, bytes.substr(detected.BomLength));
+std::string BytesToText(std::string_view ABytes, TEncoding ADefaultEncoding) {
+  const TDetectedEncoding detected = DetectEncoding(ABytes, ADefaultEncoding);
+  return Decode(detected.Encoding, ABytes.substr(detected.BomLength));
 }
 
-std::string TextToBytes(std::string_view text, TEncoding encoding, bool writeBom) {
-  std::string bytes(writeBom ? Preamble(encoding) : std::string_view{});
-  return bytes + Encode(encoding, text);
+std::string TextToBytes(std::string_view AText, TEncoding AEncoding, bool AWriteBom) {
+  std::string bytes(AWriteBom ? Preamble(AEncoding) : std::string_view{});
+  return bytes + Encode(AEncoding, AText);
 }
 
 }  // namespace Zorbel::Rtl

@@ -10,11 +10,11 @@ bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
 
-char32_t DecodeUtf8(std::string_view text, size_t& pos) {
-  const auto byte = [&text](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(pos);
+char32_t DecodeUtf8(std::string_view AText, size_t& APos) {
+  const auto byte = [&AText](size_t i) { return static_cast<unsigned char>(AText[i]); };
+  const unsigned char lead = byte(APos);
   if (lead < 0x80) {
-    ++pos;
+    ++APos;
     return lead;
   }
   // The sequence length and the range of the second byte that excludes overlong forms,
@@ -33,72 +33,72 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;
   } else {
-    ++pos;
+    ++APos;
     return kReplacementCharacter;
   }
   char32_t codePoint = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
-    const size_t at = pos + i;
-    const bool valid = at < text.size() &&
+    const size_t at = APos + i;
+    const bool valid = at < AText.size() &&
                        (i == 1 ? byte(at) >= low && byte(at) <= high : IsContinuation(byte(at)));
     if (!valid) {
-      pos = at;
+      APos = at;
       return kReplacementCharacter;
     }
     codePoint = (codePoint << 6) | (byte(at) & 0x3F);
   }
-  pos += length;
+  APos += length;
   return codePoint;
 }
 
-void AppendUtf8(std::string& text, char32_t codePoint) {
-  if (IsSurrogate(codePoint) || codePoint > 0x10FFFF) codePoint = kReplacementCharacter;
-  if (codePoint < 0x80) {
-    text += static_cast<char>(codePoint);
-  } else if (codePoint < 0x800) {
-    text += static_cast<char>(0xC0 | (codePoint >> 6));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
-  } else if (codePoint < 0x10000) {
-    text += static_cast<char>(0xE0 | (codePoint >> 12));
-    text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
+void AppendUtf8(std::string& AText, char32_t ACodePoint) {
+  if (IsSurrogate(ACodePoint) || ACodePoint > 0x10FFFF) ACodePoint = kReplacementCharacter;
+  if (ACodePoint < 0x80) {
+    AText += static_cast<char>(ACodePoint);
+  } else if (ACodePoint < 0x800) {
+    AText += static_cast<char>(0xC0 | (ACodePoint >> 6));
+    AText += static_cast<char>(0x80 | (ACodePoint & 0x3F));
+  } else if (ACodePoint < 0x10000) {
+    AText += static_cast<char>(0xE0 | (ACodePoint >> 12));
+    AText += static_cast<char>(0x80 | ((ACodePoint >> 6) & 0x3F));
+    AText += static_cast<char>(0x80 | (ACodePoint & 0x3F));
   } else {
-    text += static_cast<char>(0xF0 | (codePoint >> 18));
-    text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    AText += static_cast<char>(0xF0 | (ACodePoint >> 18));
+    AText += static_cast<char>(0x80 | ((ACodePoint >> 12) & 0x3F));
+    AText += static_cast<char>(0x80 | ((ACodePoint >> 6) & 0x3F));
+    AText += static_cast<char>(0x80 | (ACodePoint & 0x3F));
   }
 }
 
-bool IsValidUtf8(std::string_view text) {
-  for (size_t pos = 0; pos < text.size();) {
+bool IsValidUtf8(std::string_view AText) {
+  for (size_t pos = 0; pos < AText.size();) {
     const size_t start = pos;
-    if (DecodeUtf8(text, pos) == kReplacementCharacter && text.compare(start, 3, "\uFFFD") != 0) {
+    if (DecodeUtf8(AText, pos) == kReplacementCharacter && AText.compare(start, 3, "\uFFFD") != 0) {
       return false;
     }
   }
   return true;
 }
 
-std::string SanitizeUtf8(std::string_view text) {
-  if (IsValidUtf8(text)) return std::string(text);
+std::string SanitizeUtf8(std::string_view AText) {
+  if (IsValidUtf8(AText)) return std::string(AText);
   std::string result;
-  result.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) AppendUtf8(result, DecodeUtf8(text, pos));
+  result.reserve(AText.size());
+  for (size_t pos = 0; pos < AText.size();) AppendUtf8(result, DecodeUtf8(AText, pos));
   return result;
 }
 
-size_t CodePointCount(std::string_view text) {
+size_t CodePointCount(std::string_view AText) {
   size_t count = 0;
-  for (size_t pos = 0; pos < text.size(); ++count) DecodeUtf8(text, pos);
+  for (size_t pos = 0; pos < AText.size(); ++count) DecodeUtf8(AText, pos);
   return count;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string Utf8ToUtf16(std::string_view AText) {
   std::u16string result;
-  result.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) {
-    const char32_t c = DecodeUtf8(text, pos);
+  result.reserve(AText.size());
+  for (size_t pos = 0; pos < AText.size();) {
+    const char32_t c = DecodeUtf8(AText, pos);
     if (c < 0x10000) {
       result += static_cast<char16_t>(c);
     } else {
@@ -109,23 +109,23 @@ std::u16string Utf8ToUtf16(std::string_view text) {
   return result;
 }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
+std::string Utf16ToUtf8(std::u16string_view AText) {
   std::string result;
-  result.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+  result.reserve(AText.size());
+  for (size_t i = 0; i < AText.size(); ++i) {
+    char32_t c = AText[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < AText.size() && AText[i + 1] >= 0xDC00 &&
+        AText[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (AText[++i] - 0xDC00);
     }
     AppendUtf8(result, c);  // an unpaired surrogate becomes U+FFFD here
   }
   return result;
 }
 
-size_t Utf16Length(std::string_view text) {
+size_t Utf16Length(std::string_view AText) {
   size_t length = 0;
-  for (size_t pos = 0; pos < text.size();) length += DecodeUtf8(text, pos) >= 0x10000 ? 2 : 1;
+  for (size_t pos = 0; pos < AText.size();) length += DecodeUtf8(AText, pos) >= 0x10000 ? 2 : 1;
   return length;
 }
 

@@ -12,11 +12,11 @@
 
 namespace Zorbel::Rtl {
 
-std::string UnqualifiedTypeName(const std::type_info& type) {
+std::string UnqualifiedTypeName(const std::type_info& AType) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> demangled(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : type.name();
+      abi::__cxa_demangle(AType.name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && demangled ? demangled.get() : AType.name();
   // Drop namespaces but keep template arguments intact.
   const auto angle = name.find('<');
   const auto scope = name.rfind("::", angle);

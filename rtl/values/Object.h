@@ -36,6 +36,6 @@ class TObject {
 };
 
 // The unqualified name of a C++ type as the compiler's type information gives it.
-std::string UnqualifiedTypeName(const std::type_info& type);
+std::string UnqualifiedTypeName(const std::type_info& AType);
 
 }  // namespace Zorbel::Rtl

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "rtl/text/TextEncoding.h"
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 #include "script/entities/ExpressionTypes.h"
 
 namespace Zorbel {
@@ -163,7 +163,7 @@ void TParserDelphi::BinaryOperator(Rule ARule) {
   CreateOperationForToken(CurrentTokenID());
   if (PeekAtStack() == below) {
     // Not an operator: the grammar reports it.
-    FEntityStack->Push(left, true);
+    FEntityStack->Push(left, /*ACreated=*/true);
     return ARule();
   }
   Attach(Top(), left);
@@ -231,7 +231,7 @@ void TParserDelphi::IndexOp() {
   Expected(ptSquareOpen);
   for (;;) {
     Expression();
-    UnwindStackTo(operation, true, true);
+    UnwindStackTo(operation, /*ACheckOwner=*/true, /*AAdopt=*/true);
     if (!At(ptComma)) break;
     NextToken();
   }
@@ -250,7 +250,7 @@ void TParserDelphi::QualifiedIdentifier() {
     VariableReference();
     // A chain behind the member was completed by the inner rules already.
     TZorbelScriptEntity* top = &Top();
-    if (top != operation && !top->HasEntity(operation, true)) MemberAccessDone();
+    if (top != operation && !top->HasEntity(operation, /*ADeep=*/true)) MemberAccessDone();
   }
 }
 
@@ -265,7 +265,7 @@ void TParserDelphi::Factor() {
   TqpSimplePasPar::Factor();
   if (!IsOperation(before, opNot) || PeekAtStack() == before) return;
   // Selectors behind a bracketed operand, as in -(x)[0], took the negation in already.
-  if (PeekAtStack()->HasEntity(before, true)) return;
+  if (PeekAtStack()->HasEntity(before, /*ADeep=*/true)) return;
   TZorbelScriptEntity* operand = Pop();
   operand->SetOwner(before);
   Attach(*before, operand);
@@ -284,7 +284,7 @@ void TParserDelphi::ExpressionList() {
   // The arguments of a call.
   auto* list = AddAndPush<TZorbelScriptListEntity>();
   TqpSimplePasPar::ExpressionList();
-  UnwindStackTo(list, false, true);
+  UnwindStackTo(list, /*ACheckOwner=*/false, /*AAdopt=*/true);
   CheckStackTop(list);
   Pop();
 }
@@ -352,7 +352,7 @@ void TParserDelphi::Identifier() {
   context = &NameScope(*context);
   TZorbelScriptEntity* found = nullptr;
   try {
-    found = context->GetValue(name, true);
+    found = context->GetValue(name, /*AUpwards=*/true);
     if (found == nullptr) found = FindType(*context, name);
   } catch (const Rtl::EInvalidCast&) {
     // The name belongs to a member that is not a value. A speculative parse only learns that its
@@ -370,13 +370,13 @@ void TParserDelphi::Identifier() {
         valuable != nullptr && valuable->Type() != nullptr) {
       declaring = valuable->Type();
     }
-    FCurrentUnit->LinkUnit(declaring->GetUnit(), false);
+    FCurrentUnit->LinkUnit(declaring->GetUnit(), /*AThrowExceptionOnRedeclare=*/false);
   }
   if (reference != nullptr) {
     reference->SetSource(found);
-    FEntityStack->Push(reference, true);
+    FEntityStack->Push(reference, /*ACreated=*/true);
   } else {
-    FEntityStack->Push(found, false);
+    FEntityStack->Push(found, /*ACreated=*/false);
   }
   NextToken();
 }

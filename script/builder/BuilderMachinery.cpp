@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 

@@ -1,6 +1,6 @@
 // Class and interface members: visibility, method headings and their directives, fields and
 // properties with their accessors.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 
@@ -65,7 +65,7 @@ void TParserDelphi::MethodHeading(TDeclarationState AState, bool AHasResult, Rul
       if (FDelphiSettings.IsStatic) method->SetFlags({mfStatic});
   }
   TZorbelScriptMethod* declared = owner.AddEntity(std::move(method));
-  FEntityStack->Push(declared, true);
+  FEntityStack->Push(declared, /*ACreated=*/true);
   FDelphiSettings.DeclarationState = AState;
   ARule();
   FDelphiSettings.DeclarationState = dsNone;
@@ -74,20 +74,23 @@ void TParserDelphi::MethodHeading(TDeclarationState AState, bool AHasResult, Rul
 }
 
 void TParserDelphi::ClassFunctionHeading() {
-  MethodHeading(dsClassFunctionHeading, true, [this] { TqpSimplePasPar::ClassFunctionHeading(); });
+  MethodHeading(dsClassFunctionHeading, /*AHasResult=*/true,
+                [this] { TqpSimplePasPar::ClassFunctionHeading(); });
 }
 
 void TParserDelphi::ClassProcedureHeading() {
-  MethodHeading(dsClassProcedureHeading, false,
+  MethodHeading(dsClassProcedureHeading, /*AHasResult=*/false,
                 [this] { TqpSimplePasPar::ClassProcedureHeading(); });
 }
 
 void TParserDelphi::ConstructorHeading() {
-  MethodHeading(dsConstructorHeading, false, [this] { TqpSimplePasPar::ConstructorHeading(); });
+  MethodHeading(dsConstructorHeading, /*AHasResult=*/false,
+                [this] { TqpSimplePasPar::ConstructorHeading(); });
 }
 
 void TParserDelphi::DestructorHeading() {
-  MethodHeading(dsDestructorHeading, false, [this] { TqpSimplePasPar::DestructorHeading(); });
+  MethodHeading(dsDestructorHeading, /*AHasResult=*/false,
+                [this] { TqpSimplePasPar::DestructorHeading(); });
 }
 
 void TParserDelphi::NameMethodMember(const std::string& AName) {
@@ -196,7 +199,7 @@ TZorbelScriptEntity* TParserDelphi::ResolveAccessor(Rule ARule) {
   // The accessor is a member of the type that declares the property. Resolved with the property
   // itself as the context, it would be searched in the property's type first.
   TZorbelScriptEntity* declaring = TopAs<TZorbelScriptVariable>().Owner();
-  FEntityStack->Push(declaring, false);
+  FEntityStack->Push(declaring, /*ACreated=*/false);
   ARule();
   TZorbelScriptEntity* source = Pop();
   CheckStackTop(declaring);

@@ -2,7 +2,7 @@
 // declared methods.
 #include <vector>
 
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 
@@ -114,12 +114,12 @@ void TParserDelphi::FunctionProcedureName() {
   if (InImplementation()) {
     TZorbelScriptMethod* method = ImplementedMethod(name);
     // FunctionProcedureBlock pops it after the body.
-    FEntityStack->Push(method, false);
+    FEntityStack->Push(method, /*ACreated=*/false);
   } else if (dynamic_cast<TZorbelScriptMethod*>(PeekAtStack()) != nullptr) {
     NameMethodMember(name);
   } else if (InHeading() && dynamic_cast<TZorbelScriptCustomUnitEntity*>(PeekAtStack())) {
     // A routine declared in a unit's interface; its implementation finds it by name.
-    FEntityStack->Push(NewRoutine(name), true);
+    FEntityStack->Push(NewRoutine(name), /*ACreated=*/true);
   }
 }
 
@@ -144,7 +144,8 @@ TZorbelScriptMethod* TParserDelphi::NewRoutine(const std::string& AName) {
 TZorbelScriptMethod* TParserDelphi::ImplementedMethod(const std::string& AName) {
   const std::vector<std::string> parts = SplitName(AName);
   if (parts.size() == 1) {
-    if (auto* declared = dynamic_cast<TZorbelScriptMethod*>(Top().GetValue(AName, true))) {
+    if (auto* declared =
+            dynamic_cast<TZorbelScriptMethod*>(Top().GetValue(AName, /*AUpwards=*/true))) {
       return declared;
     }
     return NewRoutine(AName);
@@ -156,7 +157,7 @@ TZorbelScriptMethod* TParserDelphi::ImplementedMethod(const std::string& AName) 
     if (i > MaxNameHierarchy) {
       FailFmt("entity \"%s\" not found - max. hierarchy reached", parts[i]);
     }
-    scope = scope->GetValue(parts[i], true);
+    scope = scope->GetValue(parts[i], /*AUpwards=*/true);
     if (scope == nullptr) FailFmt("entity \"%s\" not found", parts[i]);
     if (auto* method = dynamic_cast<TZorbelScriptMethod*>(scope)) return method;
   }
@@ -177,7 +178,7 @@ void TParserDelphi::FormalParameterSection() {
   auto* method = dynamic_cast<TZorbelScriptMethod*>(PeekAtStack());
   if (method == nullptr) Fail("function/procedure entity expected");
   FDelphiSettings.ParamFlags = {vfParameter};
-  FEntityStack->Push(method->Params(), false);
+  FEntityStack->Push(method->Params(), /*ACreated=*/false);
   Around(method->Params(), [this] { TqpSimplePasPar::FormalParameterSection(); });
 }
 
@@ -208,7 +209,7 @@ void TParserDelphi::ParameterName() {
   auto& list = TopAs<TZorbelScriptListEntity>();
   const std::string name(Lexer()->Token());
   // An implementation repeats the parameters of its declaration; only new names are added.
-  const bool declared = !InHeading() && list.GetValue(name, false) != nullptr;
+  const bool declared = !InHeading() && list.GetValue(name, /*AUpwards=*/false) != nullptr;
   if (FDelphiSettings.DeclarationState == dsNone && !declared) {
     FailFmt("parameter \"%s\" not found in declaration", name);
   }
@@ -228,7 +229,7 @@ void TParserDelphi::VarDeclaration() {
   if (method == nullptr) {
     Fail("invalid variable declaration - procedure / function as parent entity expected");
   }
-  FEntityStack->Push(method->Locals(), false);
+  FEntityStack->Push(method->Locals(), /*ACreated=*/false);
   Around(method->Locals(), [this] { TqpSimplePasPar::VarDeclaration(); });
 }
 

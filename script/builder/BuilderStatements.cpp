@@ -1,6 +1,6 @@
 // Statements: each statement entity is pushed while its parts are read, and the expressions and
 // statements the parts leave on the stack become its children in source order.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 
@@ -14,7 +14,8 @@ constexpr TTokenKindSet DesignatorStart{ptAddressOp, ptDoubleAddressOp, ptIdenti
 
 void TParserDelphi::Statement() {
   Around(
-      AddAndPush<TZorbelScriptStatement>(), [this] { TqpSimplePasPar::Statement(); }, true);
+      AddAndPush<TZorbelScriptStatement>(), [this] { TqpSimplePasPar::Statement(); },
+      /*AUnwind=*/true);
 }
 
 void TParserDelphi::SimpleStatement() {
@@ -32,7 +33,7 @@ void TParserDelphi::SimpleStatement() {
           GotoStatement();
         }
       },
-      true);
+      /*AUnwind=*/true);
 }
 
 void TParserDelphi::CompoundStatement() {
@@ -49,9 +50,9 @@ void TParserDelphi::CompoundStatement() {
   } else {
     Fail("invalid syntax in compound statement - invalid parent entity - method expected");
   }
-  FEntityStack->Push(target, false);
+  FEntityStack->Push(target, /*ACreated=*/false);
   TqpSimplePasPar::CompoundStatement();
-  UnwindStackTo(target, false, false);
+  UnwindStackTo(target, /*ACheckOwner=*/false, /*AAdopt=*/false);
   CheckStackTop(target);
   Pop();
 }
@@ -83,23 +84,25 @@ void TParserDelphi::CaseStatement() {
 void TParserDelphi::CaseExpression() {
   TZorbelScriptEntity* statement = &Top();
   TqpSimplePasPar::CaseExpression();
-  UnwindStackTo(statement, true, true);
+  UnwindStackTo(statement, /*ACheckOwner=*/true, /*AAdopt=*/true);
 }
 
 void TParserDelphi::CaseSelector() {
   Around(
-      AddAndPush<TZorbelScriptCaseSelector>(), [this] { TqpSimplePasPar::CaseSelector(); }, true);
+      AddAndPush<TZorbelScriptCaseSelector>(), [this] { TqpSimplePasPar::CaseSelector(); },
+      /*AUnwind=*/true);
 }
 
 void TParserDelphi::CaseLabelList() {
   Around(
-      AddAndPush<TZorbelScriptCaseLabelList>(), [this] { TqpSimplePasPar::CaseLabelList(); }, true);
+      AddAndPush<TZorbelScriptCaseLabelList>(), [this] { TqpSimplePasPar::CaseLabelList(); },
+      /*AUnwind=*/true);
 }
 
 void TParserDelphi::CaseLabel() {
   TZorbelScriptEntity* labels = &Top();
   TqpSimplePasPar::CaseLabel();
-  UnwindStackTo(labels, true, true);
+  UnwindStackTo(labels, /*ACheckOwner=*/true, /*AAdopt=*/true);
 }
 
 template <typename Rule>
@@ -108,8 +111,8 @@ void TParserDelphi::RangeUpper(Rule ARule) {
   auto range = NewOwned<TZorbelScriptCaseRange>();
   Attach(*range, lower);
   TZorbelScriptCaseRange* added = Top().AddEntity(std::move(range));
-  FEntityStack->Push(added, true);
-  Around(added, ARule, true);
+  FEntityStack->Push(added, /*ACreated=*/true);
+  Around(added, ARule, /*AUnwind=*/true);
 }
 
 void TParserDelphi::CaseLabelUpper() {
@@ -273,8 +276,8 @@ void TParserDelphi::AddBareInheritedCall(TZorbelScriptOperation& AOperation) {
   }
   const auto& ancestor = static_cast<TZorbelScriptReference&>(*AOperation.Entity(0));
   auto* ancestorClass = static_cast<TZorbelScriptCustomClass*>(ancestor.Source());
-  auto* inherited = method != nullptr ? dynamic_cast<TZorbelScriptMethod*>(
-                                            ancestorClass->GetValue(method->Name(), false))
+  auto* inherited = method != nullptr ? dynamic_cast<TZorbelScriptMethod*>(ancestorClass->GetValue(
+                                            method->Name(), /*AUpwards=*/false))
                                       : nullptr;
   if (inherited == nullptr || inherited->GetParentCallableType() == nullptr) return;
   auto call = std::make_unique<TZorbelScriptReference>(FParser, &AOperation);
@@ -314,7 +317,7 @@ void TParserDelphi::FinalizationSection() {
   // initialization statements.
   Around(
       AddAndPush<TZorbelScriptFinalization>(), [this] { TqpSimplePasPar::FinalizationSection(); },
-      true);
+      /*AUnwind=*/true);
 }
 
 void TParserDelphi::WithStatement() { Fail("with-statement not supported in ZorbelScript"); }

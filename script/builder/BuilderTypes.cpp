@@ -1,6 +1,6 @@
 // Types: the references to types written in declarations, and the declarations of classes,
 // interfaces, enumerations and sets; the kinds of type the engine refuses.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 
@@ -230,7 +230,7 @@ void TParserDelphi::TypeName() {
 void TParserDelphi::ClassType() {
   auto* declared = Top().AddTypeEntity(NewOwned<TZorbelScriptClass>());
   declared->SetName(FDelphiSettings.ParsedTypeName);
-  FEntityStack->Push(declared, true);
+  FEntityStack->Push(declared, /*ACreated=*/true);
   FDelphiSettings.ParsedVisibility = mvPublic;
   TqpSimplePasPar::ClassType();
   if (declared->Ancestor() == nullptr) {
@@ -278,7 +278,7 @@ void TParserDelphi::AncestorId() {
 void TParserDelphi::InterfaceType() {
   auto* declared = Top().AddTypeEntity(NewOwned<TZorbelScriptInterface>());
   declared->SetName(FDelphiSettings.ParsedTypeName);
-  FEntityStack->Push(declared, true);
+  FEntityStack->Push(declared, /*ACreated=*/true);
   FDelphiSettings.ParsedVisibility = mvPublic;
   Around(declared, [this] { TqpSimplePasPar::InterfaceType(); });
 }
@@ -302,9 +302,9 @@ void TParserDelphi::EnumeratedType() {
       set != nullptr && set->EnumType() == nullptr) {
     set->SetEnumType(declared);
   }
-  FEntityStack->Push(declared, true);
+  FEntityStack->Push(declared, /*ACreated=*/true);
   Around(
-      declared, [this] { TqpSimplePasPar::EnumeratedType(); }, true);
+      declared, [this] { TqpSimplePasPar::EnumeratedType(); }, /*AUnwind=*/true);
 }
 
 void TParserDelphi::EnumeratedTypeItem() {
@@ -316,7 +316,7 @@ void TParserDelphi::EnumeratedTypeItem() {
   TZorbelScriptVariable* variable = declared.AddValueEntity(std::move(item));
   // The item's name resolves to the variable, which takes an explicit value as its child.
   TqpSimplePasPar::EnumeratedTypeItem();
-  UnwindStackTo(variable, true, true);
+  UnwindStackTo(variable, /*ACheckOwner=*/true, /*AAdopt=*/true);
   CheckStackTop(variable);
   Pop();
 }
@@ -324,7 +324,7 @@ void TParserDelphi::EnumeratedTypeItem() {
 void TParserDelphi::SetType() {
   auto* declared = Top().AddTypeEntity(NewOwned<TZorbelScriptSet>());
   declared->SetName(FDelphiSettings.ParsedTypeName);
-  FEntityStack->Push(declared, true);
+  FEntityStack->Push(declared, /*ACreated=*/true);
   TqpSimplePasPar::SetType();
   if (declared->EnumType() == nullptr) Fail("failed to declare set-type - enum type missing");
   CheckStackTop(declared);

@@ -1,5 +1,5 @@
 // Units and programs: the entity that a text builds, its name and the units it uses.
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel {
 
@@ -9,7 +9,7 @@ void TParserDelphi::ProgramFile() {
   if (FParser == nullptr) Fail("invalid parser situation - no parser facade");
   FCurrentUnit = FParser->AddUnitEntity(std::move(program));
   // The program stays on the stack as the result of the build.
-  FEntityStack->Push(FCurrentUnit, false);
+  FEntityStack->Push(FCurrentUnit, /*ACreated=*/false);
   TqpSimplePasPar::ProgramFile();
 }
 
@@ -27,7 +27,7 @@ void TParserDelphi::UnitName() {
   unit->SetName(name);
   if (FParser == nullptr) Fail("invalid parser situation - no parser facade");
   FCurrentUnit = FParser->AddUnitEntity(std::move(unit));
-  FEntityStack->Push(FCurrentUnit, false);
+  FEntityStack->Push(FCurrentUnit, /*ACreated=*/false);
 }
 
 void TParserDelphi::UnitId() {
@@ -57,7 +57,7 @@ void TParserDelphi::UsedUnitName() {
   if (FParser == nullptr || FCurrentUnit == nullptr) Fail("invalid parser situation - no unit");
   TZorbelScriptCustomUnitEntity* unit = FParser->UseUnit(name);
   if (unit == nullptr) FailFmt("failure on including unit \"%s\"", name);
-  FCurrentUnit->LinkUnit(unit, true);
+  FCurrentUnit->LinkUnit(unit, /*AThrowExceptionOnRedeclare=*/true);
 }
 
 void TParserDelphi::MainUsedUnitExpression() {

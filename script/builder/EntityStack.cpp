@@ -30,7 +30,7 @@ std::unique_ptr<TZorbelScriptEntity> TEntityStack::Release(TZorbelScriptEntity* 
 
 void TEntityStack::Attach(TZorbelScriptEntity& AParent, TZorbelScriptEntity* AEntity) {
   // An entity that held its own parent would never be freed.
-  if (AEntity == &AParent || AEntity->HasEntity(&AParent, true)) {
+  if (AEntity == &AParent || AEntity->HasEntity(&AParent, /*ADeep=*/true)) {
     throw Rtl::EArgumentException("adding entity failed - an entity cannot contain itself");
   }
   const auto held = FOrphans.find(AEntity);

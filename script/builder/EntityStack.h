@@ -27,7 +27,7 @@ class TEntityStack {
   T* PushNew(std::unique_ptr<T> AEntity) {
     T* entity = AEntity.get();
     FOrphans.emplace(entity, std::move(AEntity));
-    Push(entity, true);
+    Push(entity, /*ACreated=*/true);
     return entity;
   }
   // The top entity, taken off the stack; none when the stack is empty. A parentless entity stays

@@ -32,8 +32,8 @@ std::string ZSNameStr(const TZSName& AName) {
   return Rtl::SanitizeUtf8(std::string_view(first, last));
 }
 
-bool SignatureEquals(const TZSName& A, const TZSName& B) {
-  return std::equal(A.begin(), A.begin() + MaxNameBytes, B.begin());
+bool SignatureEquals(const TZSName& ALeft, const TZSName& ARight) {
+  return std::equal(ALeft.begin(), ALeft.begin() + MaxNameBytes, ARight.begin());
 }
 
 std::string_view SymbolKindName(TZSSymbolKind AKind) {

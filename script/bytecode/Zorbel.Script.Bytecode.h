@@ -100,7 +100,7 @@ TZSName ZSName(std::string_view AText);
 // The text of the first 255 bytes without leading and trailing blanks and control characters.
 std::string ZSNameStr(const TZSName& AName);
 // Compares the first 255 bytes, as signatures are compared.
-bool SignatureEquals(const TZSName& A, const TZSName& B);
+bool SignatureEquals(const TZSName& ALeft, const TZSName& ARight);
 
 struct TZSSymbol {
   TZSSymbolKind Kind = zsUnknown;

@@ -1,8 +1,6 @@
 // The compiler driver: a pass over every unit of the facade, the image, the protocol and the
 // source map.
 #include "rtl/text/Format.h"
-#include "rtl/text/Json.h"
-#include "rtl/components/PropertiesJson.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/entities/Zorbel.Script.Entities.h"
 
@@ -64,27 +62,6 @@ void TZorbelScriptCompiler::MarkSource(int64_t APosition, const TZorbelScriptEnt
   const TTokenPoint position = AEntity.CodePos();
   FSourceMap.Add(*block, static_cast<uint32_t>(APosition),
                  {unit != nullptr ? unit->Name() : std::string(), position.Y, position.X});
-}
-
-std::string TZorbelScriptCompiler::ToJSON() const {
-  Rtl::TJSONObjectWriter writer;
-  const auto describe = [&writer](std::string_view AName, std::string_view AType) {
-    Rtl::AddPropertyDeclaration(writer, AName, AType);
-  };
-  describe("Engine", "TZorbelScriptEngine");
-  describe("Parser", "TZorbelScriptParser");
-  describe("State", "TGUID");
-  describe("_Program", "PZSProgram");
-  describe("CurrentUnit", "PZSUnit");
-  describe("CurrentIntf", "PZSInterface");
-  describe("CurrentClass", "PZSClass");
-  describe("CurrentStruct", "PZSStruct");
-  describe("CurrentFunc", "PZSFunc");
-  describe("CurrentBlock", "PZSCode");
-  describe("AutoCastMode", "Boolean");
-  describe("ByteCode", "TMemoryStream");
-  describe("OutputFile", "string");
-  return writer.ToJSON();
 }
 
 }  // namespace Zorbel

@@ -54,9 +54,6 @@ class TZorbelScriptCompiler : public TZorbelScriptCompilerBase {
   Rtl::TValue EvaluateConstant(TZorbelScriptEntity& AExpression) override;
   void MarkSource(int64_t APosition, const TZorbelScriptEntity& AEntity) override;
 
-  // A JSON object with one member per public property.
-  std::string ToJSON() const;
-
  private:
   TZorbelScriptParser* FParser;
   const IZorbelScriptParserSettings* FEngine;

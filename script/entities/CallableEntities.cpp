@@ -132,7 +132,7 @@ TZorbelScriptValuable* TZorbelScriptCustomClass::GetValue(std::string_view AName
       if (rootClass == nullptr) throw Rtl::EInvalidCast();
       if (rootClass != this) {
         FAncestor = rootClass;
-        inherited = FAncestor->GetValue(AName, false);
+        inherited = FAncestor->GetValue(AName, /*AUpwards=*/false);
       }
     }
     if (inherited != nullptr) return inherited;

@@ -233,7 +233,7 @@ TZorbelScriptEntity* TZorbelScriptEntity::FindEntity(std::string_view AName,
 }
 
 TZorbelScriptType* TZorbelScriptEntity::GetType(std::string_view AName) {
-  if (TZorbelScriptEntity* found = FindEntity(AName, false)) {
+  if (TZorbelScriptEntity* found = FindEntity(AName, /*AValuablesOnly=*/false)) {
     auto* type = dynamic_cast<TZorbelScriptType*>(found);
     if (type == nullptr) throw Rtl::EInvalidCast();
     return type;
@@ -242,7 +242,7 @@ TZorbelScriptType* TZorbelScriptEntity::GetType(std::string_view AName) {
 }
 
 TZorbelScriptValuable* TZorbelScriptEntity::GetValue(std::string_view AName, bool AUpwards) {
-  if (TZorbelScriptEntity* found = FindEntity(AName, true)) {
+  if (TZorbelScriptEntity* found = FindEntity(AName, /*AValuablesOnly=*/true)) {
     return static_cast<TZorbelScriptValuable*>(found);
   }
   if (!AUpwards || FOwner == nullptr) return nullptr;

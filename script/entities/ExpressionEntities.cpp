@@ -91,10 +91,10 @@ TZorbelScriptValuable* TZorbelScriptOperation::GetValue(std::string_view AName, 
     case opDot:
     case opStatic:
       // Left-nested chains a.b.c put the last name resolved so far at the end.
-      if (count > 0) found = Entity(count - 1)->GetValue(AName, false);
+      if (count > 0) found = Entity(count - 1)->GetValue(AName, /*AUpwards=*/false);
       break;
     case opInherited:
-      if (count > 0) found = Entity(0)->GetValue(AName, false);
+      if (count > 0) found = Entity(0)->GetValue(AName, /*AUpwards=*/false);
       break;
     case opAtIndex:
       found = GetIndexedItemValue(AName);
@@ -123,7 +123,7 @@ TZorbelScriptValuable* TZorbelScriptOperation::GetIndexedItemValue(std::string_v
   auto* nativeClass = dynamic_cast<TZorbelScriptNativeClass*>(refType->Type());
   if (nativeClass == nullptr) throw Rtl::Exception("native class expected");
   if (nativeClass->ByteCode() != ZS_BC_ARRAY) throw Rtl::Exception("array expected");
-  return nativeClass->GetItemValue(AName, false);
+  return nativeClass->GetItemValue(AName, /*AUpwards=*/false);
 }
 
 std::string TZorbelScriptOperation::GetXmlTagName() const { return "op"; }

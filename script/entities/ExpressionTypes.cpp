@@ -164,7 +164,8 @@ TZorbelScriptVariable* DefaultArrayProperty(TZorbelScriptType* AType) {
   const Rtl::TMethodPropertyInfo* property =
       described != nullptr ? described->DefaultArrayProperty() : nullptr;
   if (property == nullptr) return nullptr;
-  return dynamic_cast<TZorbelScriptVariable*>(native->GetValue(property->Name(), false));
+  return dynamic_cast<TZorbelScriptVariable*>(
+      native->GetValue(property->Name(), /*AUpwards=*/false));
 }
 
 }  // namespace Zorbel

@@ -45,7 +45,7 @@ TZorbelScriptValuable* TNativeMembers::Declare(const Rtl::TStructuredTypeInfo& A
   if (!overloads.empty()) {
     TZorbelScriptMethod* first = DeclareMethod(*overloads.front());
     for (std::size_t i = 1; i < overloads.size(); ++i)
-      first->AddOverload(DeclareMethod(*overloads[i], false));
+      first->AddOverload(DeclareMethod(*overloads[i], /*AIsMember=*/false));
     return first;
   }
   if (const Rtl::TMethodPropertyInfo* property = AType.GetMethodProperty(AName)) {

@@ -111,15 +111,15 @@ class TZorbelScriptCaseStatement : public TZorbelScriptConditionStatement {
  public:
   using TZorbelScriptConditionStatement::TZorbelScriptConditionStatement;
 
-  // The jumps to the end of the case, and those from the label tests to the branches.
+  // The jumps to the end of the case.
   TZorbelScriptAddrList& DelimAddrList() { return FDelimAddrList; }
-  TZorbelScriptAddrList& StateAddrList() { return FStateAddrList; }
 
   std::string GetXmlTagName() const override;
   void WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) override;
 
  private:
   TZorbelScriptAddrList FDelimAddrList;
+  // The jumps from the label tests to the branches.
   TZorbelScriptAddrList FStateAddrList;
 };
 

@@ -65,7 +65,7 @@ TZorbelScriptType* TZorbelScriptRefType::GetType(std::string_view AName) {
 
 TZorbelScriptValuable* TZorbelScriptRefType::GetValue(std::string_view AName, bool AUpwards) {
   if (FType != nullptr) {
-    if (TZorbelScriptValuable* member = FType->GetValue(AName, false)) return member;
+    if (TZorbelScriptValuable* member = FType->GetValue(AName, /*AUpwards=*/false)) return member;
   }
   return TZorbelScriptType::GetValue(AName, AUpwards);
 }

@@ -24,7 +24,7 @@ class TSearchMark {
 TZorbelScriptCustomUnitEntity::TZorbelScriptCustomUnitEntity(TZorbelScriptParserBase* AParser,
                                                              TZorbelScriptEntity* AOwner)
     : TZorbelScriptNamespace(AParser, AOwner) {
-  if (AParser != nullptr) LinkUnit(AParser->SystemUnit(), true);
+  if (AParser != nullptr) LinkUnit(AParser->SystemUnit(), /*AThrowExceptionOnRedeclare=*/true);
 }
 
 TZorbelScriptType* TZorbelScriptCustomUnitEntity::GetType(std::string_view AName) {
@@ -59,7 +59,8 @@ TZorbelScriptValuable* TZorbelScriptCustomUnitEntity::GetValue(std::string_view 
   }
   for (const auto& linked : FUnitEntities) {
     if (linked.Value == this) continue;
-    if (TZorbelScriptValuable* value = linked.Value->GetValue(AName, false)) return value;
+    if (TZorbelScriptValuable* value = linked.Value->GetValue(AName, /*AUpwards=*/false))
+      return value;
   }
   return nullptr;
 }

@@ -30,7 +30,7 @@ void TZorbelScriptValue::DescribeProperties(Rtl::TJSONObjectWriter& AWriter) con
 
 TZorbelScriptValuable* TZorbelScriptValuable::GetValue(std::string_view AName, bool AUpwards) {
   if (Type() != nullptr) {
-    if (TZorbelScriptValuable* member = Type()->GetValue(AName, false)) return member;
+    if (TZorbelScriptValuable* member = Type()->GetValue(AName, /*AUpwards=*/false)) return member;
   }
   return TZorbelScriptNameEntity::GetValue(AName, AUpwards);
 }
@@ -114,8 +114,8 @@ void TZorbelScriptMethod::AddParamSelfClass() { AddParamSelf(); }
 void TZorbelScriptMethod::AddParamSelfInstance() { AddParamSelf(); }
 
 TZorbelScriptValuable* TZorbelScriptMethod::GetValue(std::string_view AName, bool AUpwards) {
-  if (TZorbelScriptValuable* local = FLocals->GetValue(AName, false)) return local;
-  if (TZorbelScriptValuable* param = FParams->GetValue(AName, false)) return param;
+  if (TZorbelScriptValuable* local = FLocals->GetValue(AName, /*AUpwards=*/false)) return local;
+  if (TZorbelScriptValuable* param = FParams->GetValue(AName, /*AUpwards=*/false)) return param;
   return TZorbelScriptValuable::GetValue(AName, AUpwards);
 }
 

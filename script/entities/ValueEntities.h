@@ -30,7 +30,6 @@ class TZorbelScriptValue : public TZorbelScriptEntity {
   // Also marks the value as set.
   void SetValue(Rtl::TValue AValue);
   bool HasValue() const { return FHasValue; }
-  void SetHasValue(bool AValue) { FHasValue = AValue; }
 
   std::string GetXmlTagName() const override;
   // ZS_BC_PUSH with the value.
@@ -123,7 +122,6 @@ class TZorbelScriptMethod : public TZorbelScriptValuable {
   void SetVisibility(TZorbelScriptVisibility AValue) { FVisibility = AValue; }
   // The code address of a native method; none for script methods.
   void* Address() const { return FAddress; }
-  void SetAddress(void* AValue) { FAddress = AValue; }
   TZorbelScriptListEntity* Params() const { return FParams.get(); }
   TZorbelScriptListEntity* Locals() const { return FLocals.get(); }
   TZorbelScriptCompoundEntity* Code() const { return FCode.get(); }

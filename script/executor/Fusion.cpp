@@ -6,7 +6,7 @@
 #include "script/executor/Comparisons.h"
 #include "script/executor/Handlers.h"
 #include "script/executor/RunFrame.h"
-#include "script/values/Zorbel.Script.Utils.h"
+#include "script/values/ValueOperations.h"
 
 namespace Zorbel {
 namespace {

@@ -1,7 +1,7 @@
 // Control flow: jumps, halt, return, the markers of structured statements and protected blocks.
 #include "script/executor/Handlers.h"
 #include "script/executor/RunFrame.h"
-#include "script/values/Zorbel.Script.Utils.h"
+#include "script/values/ValueOperations.h"
 
 namespace Zorbel {
 namespace {

@@ -5,7 +5,7 @@
 #include "script/executor/ObjectClasses.h"
 #include "script/executor/ProgramLookup.h"
 #include "script/executor/RunFrame.h"
-#include "script/values/Zorbel.Script.Utils.h"
+#include "script/values/ValueOperations.h"
 
 namespace Zorbel {
 namespace {

@@ -138,8 +138,8 @@ TValue BridgeToScript(TZSRunFrame& ARun, const TPropertyTarget& ATarget,
                       TZorbelScriptObject& AObject, const Rtl::TMethod& AMethod) {
   LiveObject(&AObject);
   const Rtl::TPropertyInfo& property = *ATarget.Property;
-  return AObject.AddEventHandler(&ARun.Executor, ObjectOf(ATarget.Instance), property.Name(), false,
-                                 property.PropertyType(), AMethod);
+  return AObject.AddEventHandler(&ARun.Executor, ObjectOf(ATarget.Instance), property.Name(),
+                                 /*AIsField=*/false, property.PropertyType(), AMethod);
 }
 
 // The value to store into the target's event property for AValue: nil clears the event; an

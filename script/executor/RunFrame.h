@@ -10,7 +10,7 @@
 #include "rtl/system/Exceptions.h"
 #include "script/executor/PreparedCode.h"
 #include "script/executor/Zorbel.Script.Executor.h"
-#include "script/values/Zorbel.Script.Utils.h"
+#include "script/values/ValueOperations.h"
 
 namespace Zorbel {
 

@@ -34,10 +34,6 @@ class TZSStackLock {
     }
   }
 
-  bool IsOwnedByCurrentThread() const {
-    return FOwner.load(std::memory_order_relaxed) == CurrentThread();
-  }
-
   bool HasWaiting() const { return FWaiting.load(std::memory_order_relaxed) != 0; }
 
   // A safe point of the owning thread: lets a waiting thread take the lock, then takes it back.

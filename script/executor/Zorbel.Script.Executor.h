@@ -126,7 +126,6 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   void Lock() { FStackLock.Lock(); }
   void Unlock() { FStackLock.Unlock(); }
 
-  PZorbelScriptContext GetContext() { return &FContext; }
   PZorbelScriptContext Context() { return &FContext; }
   Rtl::TObject* Compiler() const { return FCompiler; }
 
@@ -196,11 +195,6 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   }
 
  protected:
-  // Installs or removes (nullptr) the handler of an opcode; blocks prepared earlier keep theirs.
-  void SetByteCodeHandler(TZSByteCode AOpcode, TZSHandler AHandler) {
-    FByteCodes[AOpcode] = AHandler;
-  }
-
   // The call instruction's work: pops the function and calls it with the arguments below it.
   virtual void DoCall(TZorbelScriptContext& AContext);
   virtual void DoScriptCall(TZorbelScriptContext& AContext, PZSFunc AFunc);

@@ -505,7 +505,6 @@ class TqpSimplePasPar : public Rtl::TObject {
       ptRoundOpen,   ptSquareOpen,      ptString};
   bool At(TptTokenKind AKind) { return CurrentTokenID() == AKind; }
   bool AtEx(TptTokenKind AKind) { return CurrentExID() == AKind; }
-  bool AtGen(TptTokenKind AKind) { return CurrentGenID() == AKind; }
   // The kind of the first non-junk token behind the current one.
   TptTokenKind PeekTokenID();
   // Runs ARule on the look-ahead parser, which starts at the token behind the current one, and

@@ -156,8 +156,8 @@ TTokenPoint TqpBasePasLex::PosXY() const {
   return {Column(FTokenLinePos, FTokenPos), FTokenLine + 1};
 }
 
-void TqpBasePasLex::SetRunPos(std::int32_t Value) {
-  FRun = std::clamp(Value, 0, FSize);
+void TqpBasePasLex::SetRunPos(std::int32_t AValue) {
+  FRun = std::clamp(AValue, 0, FSize);
   Next();
 }
 

@@ -119,7 +119,7 @@ void TqpBasePasLex::ApplyDirective() {
       if (FUseDefines) EnterDefineBlock(EvaluateCondition(DirectiveParam()));
       return Fire(FOnIfDirect);
     case ptIfOptDirect:
-      if (FUseDefines) EnterDefineBlock(false);
+      if (FUseDefines) EnterDefineBlock(/*ADefined=*/false);
       return Fire(FOnIfOptDirect);
     case ptElseDirect:
       if (blockOpen) {

@@ -48,7 +48,7 @@ using TCommentEvent = std::function<void(Rtl::TObject* Sender, const std::string
 class IIncludeHandler {
  public:
   virtual ~IIncludeHandler() = default;
-  virtual std::string GetIncludeText(const std::string& FileName) = 0;
+  virtual std::string GetIncludeText(const std::string& AFileName) = 0;
 };
 
 // A text being scanned. The main text is at the bottom; each include pushes one more.
@@ -107,7 +107,7 @@ class TqpBasePasLex : public Rtl::TObject {
   TTokenPoint PosXY() const;
   std::int32_t RunPos() const { return FRun; }
   // Moves the scan position and scans the token found there.
-  void SetRunPos(std::int32_t Value);
+  void SetRunPos(std::int32_t AValue);
   std::int32_t LineNumber() const { return FLineNumber; }
   std::int32_t LinePos() const { return FLinePos; }
   const std::string& FileName() const { return FFileName; }
@@ -158,48 +158,48 @@ class TqpBasePasLex : public Rtl::TObject {
 
   // --- Settings ---
   bool AsmCode() const { return FAsmCode; }
-  void SetAsmCode(bool Value) { FAsmCode = Value; }
+  void SetAsmCode(bool AValue) { FAsmCode = AValue; }
   bool UseDefines() const { return FUseDefines; }
-  void SetUseDefines(bool Value) { FUseDefines = Value; }
+  void SetUseDefines(bool AValue) { FUseDefines = AValue; }
   bool ScopedEnums() const { return FScopedEnums; }
-  void SetScopedEnums(bool Value) { FScopedEnums = Value; }
+  void SetScopedEnums(bool AValue) { FScopedEnums = AValue; }
   const std::shared_ptr<IIncludeHandler>& IncludeHandler() const { return FIncludeHandler; }
-  void SetIncludeHandler(std::shared_ptr<IIncludeHandler> Value) {
-    FIncludeHandler = std::move(Value);
+  void SetIncludeHandler(std::shared_ptr<IIncludeHandler> AValue) {
+    FIncludeHandler = std::move(AValue);
   }
   TCommentState CommentState() const { return FCommentState; }
 
   // --- Events ---
   const TMessageEvent& OnMessage() const { return FOnMessage; }
-  void SetOnMessage(TMessageEvent Value) { FOnMessage = std::move(Value); }
+  void SetOnMessage(TMessageEvent AValue) { FOnMessage = std::move(AValue); }
   const TCommentEvent& OnComment() const { return FOnComment; }
-  void SetOnComment(TCommentEvent Value) { FOnComment = std::move(Value); }
+  void SetOnComment(TCommentEvent AValue) { FOnComment = std::move(AValue); }
   // Directive events. The lexer has already updated its conditional state when it calls them; a
   // handler may advance this lexer (Next, NextNoJunk), which then continues behind the directive.
   const TDirectiveEvent& OnCompDirect() const { return FOnCompDirect; }
-  void SetOnCompDirect(TDirectiveEvent Value) { FOnCompDirect = std::move(Value); }
+  void SetOnCompDirect(TDirectiveEvent AValue) { FOnCompDirect = std::move(AValue); }
   const TDirectiveEvent& OnDefineDirect() const { return FOnDefineDirect; }
-  void SetOnDefineDirect(TDirectiveEvent Value) { FOnDefineDirect = std::move(Value); }
+  void SetOnDefineDirect(TDirectiveEvent AValue) { FOnDefineDirect = std::move(AValue); }
   const TDirectiveEvent& OnElseDirect() const { return FOnElseDirect; }
-  void SetOnElseDirect(TDirectiveEvent Value) { FOnElseDirect = std::move(Value); }
+  void SetOnElseDirect(TDirectiveEvent AValue) { FOnElseDirect = std::move(AValue); }
   const TDirectiveEvent& OnEndIfDirect() const { return FOnEndIfDirect; }
-  void SetOnEndIfDirect(TDirectiveEvent Value) { FOnEndIfDirect = std::move(Value); }
+  void SetOnEndIfDirect(TDirectiveEvent AValue) { FOnEndIfDirect = std::move(AValue); }
   const TDirectiveEvent& OnIfDefDirect() const { return FOnIfDefDirect; }
-  void SetOnIfDefDirect(TDirectiveEvent Value) { FOnIfDefDirect = std::move(Value); }
+  void SetOnIfDefDirect(TDirectiveEvent AValue) { FOnIfDefDirect = std::move(AValue); }
   const TDirectiveEvent& OnIfNDefDirect() const { return FOnIfNDefDirect; }
-  void SetOnIfNDefDirect(TDirectiveEvent Value) { FOnIfNDefDirect = std::move(Value); }
+  void SetOnIfNDefDirect(TDirectiveEvent AValue) { FOnIfNDefDirect = std::move(AValue); }
   const TDirectiveEvent& OnIfOptDirect() const { return FOnIfOptDirect; }
-  void SetOnIfOptDirect(TDirectiveEvent Value) { FOnIfOptDirect = std::move(Value); }
+  void SetOnIfOptDirect(TDirectiveEvent AValue) { FOnIfOptDirect = std::move(AValue); }
   const TDirectiveEvent& OnIfDirect() const { return FOnIfDirect; }
-  void SetOnIfDirect(TDirectiveEvent Value) { FOnIfDirect = std::move(Value); }
+  void SetOnIfDirect(TDirectiveEvent AValue) { FOnIfDirect = std::move(AValue); }
   const TDirectiveEvent& OnIfEndDirect() const { return FOnIfEndDirect; }
-  void SetOnIfEndDirect(TDirectiveEvent Value) { FOnIfEndDirect = std::move(Value); }
+  void SetOnIfEndDirect(TDirectiveEvent AValue) { FOnIfEndDirect = std::move(AValue); }
   const TDirectiveEvent& OnElseIfDirect() const { return FOnElseIfDirect; }
-  void SetOnElseIfDirect(TDirectiveEvent Value) { FOnElseIfDirect = std::move(Value); }
+  void SetOnElseIfDirect(TDirectiveEvent AValue) { FOnElseIfDirect = std::move(AValue); }
   const TDirectiveEvent& OnResourceDirect() const { return FOnResourceDirect; }
-  void SetOnResourceDirect(TDirectiveEvent Value) { FOnResourceDirect = std::move(Value); }
+  void SetOnResourceDirect(TDirectiveEvent AValue) { FOnResourceDirect = std::move(AValue); }
   const TDirectiveEvent& OnUnDefDirect() const { return FOnUnDefDirect; }
-  void SetOnUnDefDirect(TDirectiveEvent Value) { FOnUnDefDirect = std::move(Value); }
+  void SetOnUnDefDirect(TDirectiveEvent AValue) { FOnUnDefDirect = std::move(AValue); }
 
   // Include files nested deeper than this, or more of them in one text, are refused: a file that
   // includes itself (once or several times) must not make scanning endless.

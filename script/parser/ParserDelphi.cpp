@@ -1,4 +1,4 @@
-// The Pascal facade: construction, loading with the builder stack, the position queries and the
+// The Pascal facade: construction, loading with the stack of running builders, the position queries and the
 // units a `uses` entry names.
 #include <typeinfo>
 
@@ -16,30 +16,30 @@ TZorbelScriptParserDelphi::TZorbelScriptParserDelphi(const IZorbelScriptParserSe
 TZorbelScriptParserDelphi::~TZorbelScriptParserDelphi() = default;
 
 Rtl::TObject* TZorbelScriptParserDelphi::Current() const {
-  return FCastelias.empty() ? nullptr : FCastelias.back().Builder;
+  return FRunningBuilders.empty() ? nullptr : FRunningBuilders.back().Builder;
 }
 
 std::string TZorbelScriptParserDelphi::CurrentFile() const {
-  if (FCastelias.empty()) return {};
-  return std::string(FCastelias.back().Builder->Lexer()->Token());
+  if (FRunningBuilders.empty()) return {};
+  return std::string(FRunningBuilders.back().Builder->Lexer()->Token());
 }
 
 TTokenPoint TZorbelScriptParserDelphi::CurrentCharPos() const {
-  if (FCastelias.empty()) return {};
-  return FCastelias.back().Builder->Lexer()->PosXY();
+  if (FRunningBuilders.empty()) return {};
+  return FRunningBuilders.back().Builder->Lexer()->PosXY();
 }
 
 TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::CurrentUnit() const {
-  return FCastelias.empty() ? nullptr : FCastelias.back().Builder->CurrentUnit();
+  return FRunningBuilders.empty() ? nullptr : FRunningBuilders.back().Builder->CurrentUnit();
 }
 
 TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::AddUnitEntity(
     std::unique_ptr<TZorbelScriptCustomUnitEntity> AUnit) {
   TZorbelScriptCustomUnitEntity* unit = TZorbelScriptParser::AddUnitEntity(std::move(AUnit));
   // The first unit a builder registers is the one it reads.
-  if (!FCastelias.empty() && FCastelias.back().Unit == nullptr) {
-    FCastelias.back().Unit = unit;
-    FUnitSources.emplace_back(unit, FCastelias.back().SourceName);
+  if (!FRunningBuilders.empty() && FRunningBuilders.back().Unit == nullptr) {
+    FRunningBuilders.back().Unit = unit;
+    FUnitSources.emplace_back(unit, FRunningBuilders.back().SourceName);
   }
   return unit;
 }
@@ -53,11 +53,11 @@ std::string TZorbelScriptParserDelphi::SourceOf(std::string_view AUnitName) cons
 
 TZorbelScriptUnit* TZorbelScriptParserDelphi::LoadUnitFromStream(Rtl::TStream& AStream,
                                                                  std::string_view ASourceName) {
-  if (FCastelias.empty()) {
+  if (FRunningBuilders.empty()) {
     FErrorPosition = {};
     FErrorRecorded = false;
   }
-  if (FCastelias.size() >= MaxUnitNesting) {
+  if (FRunningBuilders.size() >= MaxUnitNesting) {
     throw EZorbelScriptParserException::CreateFmt(this, "units nested deeper than %d levels",
                                                   MaxUnitNesting);
   }
@@ -65,7 +65,7 @@ TZorbelScriptUnit* TZorbelScriptParserDelphi::LoadUnitFromStream(Rtl::TStream& A
   const std::string text = Rtl::BytesToText(bytes);
   TParserDelphi builder;
   builder.SetParser(this);
-  FCastelias.push_back({&builder, std::string(ASourceName)});
+  FRunningBuilders.push_back({&builder, std::string(ASourceName)});
   TZorbelScriptUnit* unit = nullptr;
   try {
     unit = RunBuilder(builder, text);
@@ -74,16 +74,16 @@ TZorbelScriptUnit* TZorbelScriptParserDelphi::LoadUnitFromStream(Rtl::TStream& A
       FErrorPosition = {std::string(ASourceName), builder.Lexer()->PosXY()};
       FErrorRecorded = true;
     }
-    FCastelias.pop_back();
+    FRunningBuilders.pop_back();
     throw;
   }
-  FCastelias.pop_back();
+  FRunningBuilders.pop_back();
   return unit;
 }
 
 TZorbelScriptUnit* TZorbelScriptParserDelphi::RunBuilder(TParserDelphi& ABuilder,
                                                          std::string_view AText) {
-  ABuilder.Run(std::string(FCastelias.back().SourceName), AText);
+  ABuilder.Run(std::string(FRunningBuilders.back().SourceName), AText);
   auto* unit = dynamic_cast<TZorbelScriptUnit*>(ABuilder.PopFromStack());
   if (unit == nullptr) throw Rtl::EInvalidCast();
   return unit;
@@ -91,8 +91,8 @@ TZorbelScriptUnit* TZorbelScriptParserDelphi::RunBuilder(TParserDelphi& ABuilder
 
 TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::UseUnit(const std::string& AName) {
   // A unit may name itself; any other unit still being read closes a cycle.
-  for (std::size_t i = 0; i + 1 < FCastelias.size(); ++i) {
-    const TZorbelScriptCustomUnitEntity* unit = FCastelias[i].Unit;
+  for (std::size_t i = 0; i + 1 < FRunningBuilders.size(); ++i) {
+    const TZorbelScriptCustomUnitEntity* unit = FRunningBuilders[i].Unit;
     if (unit != nullptr && Rtl::SameText(unit->Name(), AName)) {
       throw EZorbelScriptParserException(this, "circular unit reference: " + UnitChain(i, AName));
     }
@@ -103,8 +103,8 @@ TZorbelScriptCustomUnitEntity* TZorbelScriptParserDelphi::UseUnit(const std::str
 std::string TZorbelScriptParserDelphi::UnitChain(std::size_t AFirst,
                                                  const std::string& AName) const {
   std::string chain;
-  for (std::size_t i = AFirst; i < FCastelias.size(); ++i) {
-    const TZorbelScriptCustomUnitEntity* unit = FCastelias[i].Unit;
+  for (std::size_t i = AFirst; i < FRunningBuilders.size(); ++i) {
+    const TZorbelScriptCustomUnitEntity* unit = FRunningBuilders[i].Unit;
     chain += (unit != nullptr ? unit->Name() : std::string("?")) + " -> ";
   }
   return chain + AName;

@@ -24,7 +24,7 @@ std::string TZorbelScriptParser::SaveToString() const {
   for (const auto& entry : FUnitEntities) {
     entry.Value->SaveToXml(&ast, {XmlEntities, XmlTypes, XmlValues});
   }
-  return document.saveToString(true);
+  return document.saveToString(/*pBeautify=*/true);
 }
 
 void TZorbelScriptParser::SaveToStream(Rtl::TStream& AStream) const {

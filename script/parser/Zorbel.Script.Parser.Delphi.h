@@ -4,16 +4,17 @@
 // native units.
 //
 // Loading is re-entrant: a `uses` entry that names a unit not yet registered reads its file
-// while the first builder waits; the builders form a stack whose top is the current one. A
-// unit that is met again while it is still being read (A uses B, B uses A) is a circular
-// reference, and units nest at most MaxUnitNesting deep.
+// while the first builder waits; the running builders form a stack whose top is the current
+// one (the builder whose position the queries answer). A unit that is met again while it is
+// still being read (A uses B, B uses A) is a circular reference, and units nest at most
+// MaxUnitNesting deep.
 //
 // Implemented in ParserDelphi.cpp, SystemNamespace.cpp and NativeDeclarations.cpp.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 #include "script/parser/Zorbel.Script.Parser.h"
 
 namespace Zorbel {
@@ -46,7 +47,8 @@ class TZorbelScriptParserDelphi : public TZorbelScriptParser {
   void DeclareNativeClasses(std::span<const Rtl::TClass> AClasses) override;
 
   using TZorbelScriptParser::LoadUnitFromStream;
-  // The builder stack is restored on every path; the error of a failed load leaves unchanged.
+  // Pushes a builder for the text and pops it on every path; the error of a failed load passes
+  // through unchanged.
   TZorbelScriptUnit* LoadUnitFromStream(Rtl::TStream& AStream,
                                         std::string_view ASourceName) override;
   // As registered, else read from its file; a unit still being read fails with
@@ -62,7 +64,7 @@ class TZorbelScriptParserDelphi : public TZorbelScriptParser {
   std::string SourceOf(std::string_view AUnitName) const;
 
  private:
-  // A builder on the stack, the source it reads and the unit or program it registered.
+  // A running builder, the source it reads and the unit or program it registered.
   struct TRunningBuilder {
     TParserDelphi* Builder;
     std::string SourceName;
@@ -73,7 +75,8 @@ class TZorbelScriptParserDelphi : public TZorbelScriptParser {
   std::string UnitChain(std::size_t AFirst, const std::string& AName) const;
   TZorbelScriptUnit* RunBuilder(TParserDelphi& ABuilder, std::string_view AText);
 
-  std::vector<TRunningBuilder> FCastelias;
+  // The builders now reading a text, outermost first; back() is the current builder.
+  std::vector<TRunningBuilder> FRunningBuilders;
   std::vector<std::pair<const TZorbelScriptCustomUnitEntity*, std::string>> FUnitSources;
   TZorbelScriptSourcePosition FErrorPosition;
   // Set when the innermost load has recorded ErrorPosition, so the outer ones keep it.

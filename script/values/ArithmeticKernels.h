@@ -8,24 +8,24 @@
 namespace Zorbel::Arithmetic {
 
 struct TAdd {
-  static constexpr int64_t Integer(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) + static_cast<uint64_t>(B));
+  static constexpr int64_t Integer(int64_t ALeft, int64_t ARight) {
+    return static_cast<int64_t>(static_cast<uint64_t>(ALeft) + static_cast<uint64_t>(ARight));
   }
-  static constexpr double Float(double A, double B) { return A + B; }
+  static constexpr double Float(double ALeft, double ARight) { return ALeft + ARight; }
 };
 
 struct TSubtract {
-  static constexpr int64_t Integer(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) - static_cast<uint64_t>(B));
+  static constexpr int64_t Integer(int64_t ALeft, int64_t ARight) {
+    return static_cast<int64_t>(static_cast<uint64_t>(ALeft) - static_cast<uint64_t>(ARight));
   }
-  static constexpr double Float(double A, double B) { return A - B; }
+  static constexpr double Float(double ALeft, double ARight) { return ALeft - ARight; }
 };
 
 struct TMultiply {
-  static constexpr int64_t Integer(int64_t A, int64_t B) {
-    return static_cast<int64_t>(static_cast<uint64_t>(A) * static_cast<uint64_t>(B));
+  static constexpr int64_t Integer(int64_t ALeft, int64_t ARight) {
+    return static_cast<int64_t>(static_cast<uint64_t>(ALeft) * static_cast<uint64_t>(ARight));
   }
-  static constexpr double Float(double A, double B) { return A * B; }
+  static constexpr double Float(double ALeft, double ARight) { return ALeft * ARight; }
 };
 
 }  // namespace Zorbel::Arithmetic

@@ -5,8 +5,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {
@@ -262,11 +262,11 @@ Rtl::TValue TValueUtils::Divide(const TValue& V1, const TValue& V2) {
 }
 
 Rtl::TValue TValueUtils::IntDivide(const TValue& V1, const TValue& V2) {
-  return WholeDivision("TValueUtils.IntDivide failed: ", false, V1, V2);
+  return WholeDivision("TValueUtils.IntDivide failed: ", /*ARemainder=*/false, V1, V2);
 }
 
 Rtl::TValue TValueUtils::Modulo(const TValue& V1, const TValue& V2) {
-  return WholeDivision("TValueUtils.Modulo failed: ", true, V1, V2);
+  return WholeDivision("TValueUtils.Modulo failed: ", /*ARemainder=*/true, V1, V2);
 }
 
 Rtl::TValue TValueUtils::Power(const TValue&, const TValue&) {

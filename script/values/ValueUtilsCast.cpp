@@ -4,8 +4,8 @@
 
 #include "rtl/text/FormatSettings.h"
 #include "rtl/text/TextCompare.h"
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

@@ -1,7 +1,7 @@
 // TValueUtils.Compare: the order of two values as the comparison instructions use it.
 #include "rtl/values/Interfaces.h"
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

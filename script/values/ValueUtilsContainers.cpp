@@ -1,8 +1,8 @@
 // TValueUtils range and membership tests and indexed access.
 #include <fmt/format.h>
 
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

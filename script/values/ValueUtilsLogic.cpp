@@ -1,8 +1,8 @@
 // TValueUtils Boolean operations, bit operations and shifts.
 #include <bit>
 
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {
@@ -157,10 +157,10 @@ Rtl::TValue TValueUtils::BitXor(const TValue& V1, const TValue& V2) {
   return BitOperation(TLogicOp::Xor, V1, V2);
 }
 Rtl::TValue TValueUtils::ShiftLeft(const TValue& V1, const TValue& V2) {
-  return Shift(true, V1, V2);
+  return Shift(/*ALeft=*/true, V1, V2);
 }
 Rtl::TValue TValueUtils::ShiftRight(const TValue& V1, const TValue& V2) {
-  return Shift(false, V1, V2);
+  return Shift(/*ALeft=*/false, V1, V2);
 }
 
 }  // namespace Zorbel

@@ -98,22 +98,22 @@ int64_t RoundHalfEven(double AValue) {
   return static_cast<int64_t>(rounded);
 }
 
-int32_t CompareText(std::string_view A, std::string_view B) {
-  const std::size_t common = std::min(A.size(), B.size());
+int32_t CompareText(std::string_view ALeft, std::string_view ARight) {
+  const std::size_t common = std::min(ALeft.size(), ARight.size());
   std::size_t i = 0;
-  while (i < common && A[i] == B[i]) ++i;
+  while (i < common && ALeft[i] == ARight[i]) ++i;
   if (i == common) {
     const int64_t difference =
-        static_cast<int64_t>(TextLength(A)) - static_cast<int64_t>(TextLength(B));
+        static_cast<int64_t>(TextLength(ALeft)) - static_cast<int64_t>(TextLength(ARight));
     return static_cast<int32_t>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
   }
-  const auto a = static_cast<unsigned char>(A[i]);
-  const auto b = static_cast<unsigned char>(B[i]);
+  const auto a = static_cast<unsigned char>(ALeft[i]);
+  const auto b = static_cast<unsigned char>(ARight[i]);
   if (a < 0x80 && b < 0x80) return int32_t{a} - int32_t{b};
   // Both differ inside one character: compare its code units from the start of that character.
-  while (i > 0 && (static_cast<unsigned char>(A[i]) & 0xC0) == 0x80) --i;
-  const std::u16string unitsA = Rtl::Utf8ToUtf16(A.substr(i));
-  const std::u16string unitsB = Rtl::Utf8ToUtf16(B.substr(i));
+  while (i > 0 && (static_cast<unsigned char>(ALeft[i]) & 0xC0) == 0x80) --i;
+  const std::u16string unitsA = Rtl::Utf8ToUtf16(ALeft.substr(i));
+  const std::u16string unitsB = Rtl::Utf8ToUtf16(ARight.substr(i));
   const std::size_t units = std::min(unitsA.size(), unitsB.size());
   for (std::size_t k = 0; k < units; ++k) {
     if (unitsA[k] != unitsB[k]) return int32_t{unitsA[k]} - int32_t{unitsB[k]};

@@ -84,7 +84,7 @@ inline TValue TextResult(std::string AText) { return TValue::From(std::move(ATex
 
 // Ordinal comparison of the UTF-16 code units: the difference of the first differing units, or of
 // the lengths when one text is a prefix of the other.
-int32_t CompareText(std::string_view A, std::string_view B);
+int32_t CompareText(std::string_view ALeft, std::string_view ARight);
 std::size_t TextLength(std::string_view AText);
 // ACount code units from AStart (both within the text).
 std::string TextSlice(std::string_view AText, std::size_t AStart, std::size_t ACount);

@@ -3,8 +3,8 @@
 
 #include "rtl/values/Interfaces.h"
 #include "rtl/values/TypeRegistry.h"
+#include "script/values/ValueOperations.h"
 #include "script/values/ValueUtilsSupport.h"
-#include "script/values/Zorbel.Script.Utils.h"
 
 namespace Zorbel {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "rtl/system/Exceptions.h"
-#include "script/builder/Zorbel.Script.Parser.Delphi.Helpers.h"
+#include "script/builder/EntityBuilder.h"
 
 namespace Zorbel::Testing {
 

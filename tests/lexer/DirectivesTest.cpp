@@ -177,9 +177,9 @@ TEST(Defines, AddRemoveAndClear) {
 class TFileTable : public IIncludeHandler {
  public:
   explicit TFileTable(std::map<std::string, std::string> AFiles) : FFiles(std::move(AFiles)) {}
-  std::string GetIncludeText(const std::string& FileName) override {
-    Requests.push_back(FileName);
-    return FFiles.at(FileName);
+  std::string GetIncludeText(const std::string& AFileName) override {
+    Requests.push_back(AFileName);
+    return FFiles.at(AFileName);
   }
   std::vector<std::string> Requests;
 

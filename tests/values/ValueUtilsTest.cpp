@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "rtl/values/Interfaces.h"
-#include "script/values/Zorbel.Script.Utils.h"
+#include "script/values/ValueOperations.h"
 
 namespace Zorbel {
 namespace {
