@@ -1,7 +1,9 @@
-// Two engines running at once in two threads, each with a script item that writes many lines:
-// every item receives exactly the lines of its own run, in order, and nothing of the other.
+// Two engines running at once in two threads, each made, run and freed in its thread with a
+// script item that writes many lines: every item receives exactly the lines of its own run, in
+// order and nothing of the other's, through the items' events and through an engine's handler.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,54 +15,69 @@ namespace {
 
 constexpr int LineCount = 200000;
 
-// An engine with one item that writes LineCount lines "<tag> <n>" and records what it receives.
-struct TTaggedEngine {
-  explicit TTaggedEngine(const std::string& ATag) : Tag(ATag), Item(*Engine.Scripts().Add()) {
-    Engine.SetOutputFileName({});
-    Item.SetDisplayName(ATag);
-    Item.SourceCode().SetText("program Lines;\nprocedure Main;\nvar i: Integer;\nbegin\n"
-                              "  for i := 1 to " + std::to_string(LineCount) +
-                              " do System.WriteLn('" + ATag + " ' + i.ToString);\nend;\n"
-                              "begin\n  Main();\nend.");
-    Item.SetOnIOWriteLn([this](Rtl::TObject*, const std::string& AValue) { Lines.push_back(AValue); });
-  }
+// Where the test takes the lines from.
+enum class TRoute { ItemEvents, EngineHandler };
 
-  // Runs the item; an error is kept for the check.
-  void Run() {
-    try {
-      Item.Execute();
-    } catch (const std::exception& e) {
-      Error = e.what();
-    }
-  }
+// What one thread's engine received.
+struct TReceived {
+  std::vector<std::string> Lines;
+  std::string Error;
 
   // The first line that is not the one expected at its place, or "" when all are right.
-  std::string FirstWrongLine() const {
+  std::string FirstWrongLine(const std::string& ATag) const {
     if (Lines.size() != LineCount) return "received " + std::to_string(Lines.size()) + " lines";
-    for (int i = 0; i < LineCount; ++i) {
-      const std::string expected = Tag + " " + std::to_string(i + 1);
-      if (Lines[i] != expected) return "line " + std::to_string(i) + ": " + Lines[i];
+    for (std::size_t i = 0; i < Lines.size(); ++i) {
+      if (Lines[i] != ATag + " " + std::to_string(i + 1)) {
+        return "line " + std::to_string(i) + ": " + Lines[i];
+      }
     }
     return {};
   }
-
-  std::string Tag;
-  TZorbelScriptEngine Engine{nullptr};
-  TZorbelScript& Item;
-  std::vector<std::string> Lines;
-  std::string Error;
 };
 
-TEST(TwoEngines, ItemsInTwoThreadsReceiveExactlyTheirOwnLines) {
-  TTaggedEngine first("first");
-  TTaggedEngine second("second");
-  {
-    std::jthread one([&] { first.Run(); });
-    std::jthread two([&] { second.Run(); });
+// Makes an engine with one item that writes LineCount lines "<tag> <n>", runs the item and
+// records what arrives by ARoute. A line that names another engine or item is recorded marked.
+void RunTaggedEngine(const std::string& ATag, TRoute ARoute, TReceived& AReceived) {
+  TZorbelScriptEngine engine(nullptr);
+  engine.SetOutputFileName({});
+  TZorbelScript& item = *engine.Scripts().Add();
+  item.SetDisplayName(ATag);
+  item.SourceCode().SetText(
+      "program Lines;\nprocedure Main;\nvar i: Integer;\nbegin\n  for i := 1 to " +
+      std::to_string(LineCount) + " do System.WriteLn('" + ATag +
+      " ' + i.ToString);\nend;\nbegin\n  Main();\nend.");
+  if (ARoute == TRoute::ItemEvents) {
+    item.SetOnIOWriteLn([&](Rtl::TObject* ASender, const std::string& AValue) {
+      AReceived.Lines.push_back(ASender == &item ? AValue : "foreign: " + AValue);
+    });
+  } else {
+    auto io = std::make_shared<TZorbelScriptIOFunctions>();
+    io->OnWriteLn = [&](const TZorbelScriptIOSender& ASender, const std::string& AValue) {
+      const bool own = ASender.Engine == &engine && ASender.Script == &item;
+      AReceived.Lines.push_back(own ? AValue : "foreign: " + AValue);
+    };
+    engine.SetIOHandler(io);
   }
-  for (const TTaggedEngine* engine : {&first, &second}) {
-    EXPECT_EQ(engine->Error, "") << engine->Tag;
-    EXPECT_EQ(engine->FirstWrongLine(), "") << engine->Tag;
+  try {
+    item.Execute();
+  } catch (const std::exception& e) {
+    AReceived.Error = e.what();
+  }
+}
+
+TEST(TwoEngines, InTwoThreadsEachItemReceivesExactlyItsOwnLines) {
+  for (const TRoute route : {TRoute::ItemEvents, TRoute::EngineHandler}) {
+    const char* const routeName = route == TRoute::ItemEvents ? "item events" : "engine handler";
+    TReceived first;
+    TReceived second;
+    {
+      const std::jthread one([&] { RunTaggedEngine("first", route, first); });
+      const std::jthread two([&] { RunTaggedEngine("second", route, second); });
+    }
+    EXPECT_EQ(first.Error, "") << routeName;
+    EXPECT_EQ(second.Error, "") << routeName;
+    EXPECT_EQ(first.FirstWrongLine("first"), "") << routeName;
+    EXPECT_EQ(second.FirstWrongLine("second"), "") << routeName;
   }
 }
 
