@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rtl/system/Thread.h"
-#include "script/EngineIO.h"
+#include "script/EngineRunIO.h"
 #include "script/ScriptEngine.h"
 
 namespace Zorbel {

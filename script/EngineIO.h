@@ -1,10 +1,10 @@
 #pragma once
-// One engine's script input and output. Every run of an engine (its Execute, a script item's
-// run, a call into a kept run) knows which engine and which item it belongs to, and makes that
-// known on its thread while it runs. The text goes to the handler set on the engine; an engine
-// without one uses the process-wide handler class, by default the embedded dispatcher, which
-// hands it to the events of that engine's items. So two engines never see each other's text,
-// also when they run at once in two threads.
+// One engine's script input and output, as a host sees it. Every run of an engine (its Execute,
+// a script item's run, a call into a kept run) knows which engine and which item it belongs to
+// (EngineRunIO.h). Its text goes to the handler set on the engine; an engine without one uses the
+// process-wide handler class, by default the embedded dispatcher, which hands it to the events
+// of that engine's items. So two engines never see each other's text, also when they run at
+// once in two threads.
 //
 //   auto io = std::make_shared<TZorbelScriptIOFunctions>();
 //   io->OnWriteLn = [](const TZorbelScriptIOSender& ASender, const std::string& AValue) {
@@ -13,8 +13,6 @@
 //   engine.SetIOHandler(io);
 #include <functional>
 #include <string>
-
-#include "script/types/ScriptIO.h"
 
 namespace Zorbel {
 
@@ -29,7 +27,7 @@ struct TZorbelScriptIOSender {
 };
 
 // A host's handler of one engine's script input and output (TZorbelScriptEngine::SetIOHandler).
-// It is called on the thread that runs the script, with that thread waiting.
+// It is called on the thread that runs the script.
 class TZorbelScriptEngineIOHandler {
  public:
   virtual ~TZorbelScriptEngineIOHandler() = default;
@@ -44,7 +42,8 @@ class TZorbelScriptEngineIOHandler {
 // A handler made of functions; one not set writes nothing or reads the empty text.
 class TZorbelScriptIOFunctions final : public TZorbelScriptEngineIOHandler {
  public:
-  using TWrite = std::function<void(const TZorbelScriptIOSender& ASender, const std::string&)>;
+  using TWrite =
+      std::function<void(const TZorbelScriptIOSender& ASender, const std::string& AValue)>;
   using TRead = std::function<std::string(const TZorbelScriptIOSender& ASender)>;
 
   TWrite OnWrite;
@@ -57,30 +56,5 @@ class TZorbelScriptIOFunctions final : public TZorbelScriptEngineIOHandler {
   std::string Read(const TZorbelScriptIOSender& ASender) override;
   std::string ReadLn(const TZorbelScriptIOSender& ASender) override;
 };
-
-// The input and output of one run of an engine: the engine's handler when it has one, otherwise
-// the current handler class. It names its item by the item's ID, so a run kept after its item
-// was freed names no item.
-class TZorbelScriptEngineRunIO final : public IZorbelScriptRunIO {
- public:
-  TZorbelScriptEngineRunIO(TZorbelScriptEngine& AEngine, const TZorbelScript* AScript);
-
-  TZorbelScriptIOSender Sender() const;
-
-  void Write(const std::string& AValue) override;
-  void WriteLn(const std::string& AValue) override;
-  std::string Read() override;
-  std::string ReadLn() override;
-
- private:
-  TZorbelScriptEngineIOHandler* Handler() const;
-
-  TZorbelScriptEngine& FEngine;
-  static constexpr int NoScript = -1;
-  int FScriptID;
-};
-
-// The sender of the engine run current on the calling thread; no engine outside engine runs.
-TZorbelScriptIOSender CurrentIOSender();
 
 }  // namespace Zorbel

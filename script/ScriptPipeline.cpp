@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "script/EngineIO.h"
+#include "script/EngineRunIO.h"
 
 namespace Zorbel {
 namespace {
