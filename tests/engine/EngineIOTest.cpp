@@ -33,9 +33,8 @@ class TEngineWithHandler {
   TEngineWithHandler() : Item(*Engine.Scripts().Add()) {
     Engine.SetOutputFileName({});
     Item.SetDisplayName("item");
-    Item.SetOnIOWriteLn([this](Rtl::TObject*, const std::string& AValue) {
-      Records.push_back("event " + AValue);
-    });
+    Item.SetOnIOWriteLn(
+        [this](Rtl::TObject*, const std::string& AValue) { Records.push_back("event " + AValue); });
     auto io = std::make_shared<TZorbelScriptIOFunctions>();
     io->OnWrite = Recorder("W");
     io->OnWriteLn = Recorder("L");
