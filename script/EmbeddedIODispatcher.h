@@ -1,7 +1,9 @@
 #pragma once
 // The embedded input/output dispatcher: the handler class the engine module makes current. It
-// hands script text to the input/output events of the script items (all of them, in the order
-// they were created), on the host's main thread, with the script's thread waiting. Until the
+// hands script text to the input/output events of script items, on the host's main thread, with
+// the script's thread waiting. The text of an engine's run goes to the items of that engine only
+// (in collection order); text written outside any engine's run (a host calling the System
+// routines itself) goes to every item of the process, in the order they were created. Until the
 // first item registers, and again after ClearScripts, it behaves as the default handler.
 #include <string>
 
@@ -20,9 +22,9 @@ class TZorbelScriptEmbeddedIODispatcher : public TZorbelScriptIOHandler {
   std::string Read() const override;
   std::string ReadLn() const override;
 
-  // The list of items is process-wide and not locked: items are created and freed on the main
-  // thread. RegisterScript adds an item once; UnregisterScript removes it; ClearScripts drops the
-  // list (the dispatcher then behaves as the default handler again).
+  // The process-wide list of items, which engines in several threads may change at once.
+  // RegisterScript adds an item once; UnregisterScript removes it; ClearScripts drops the list
+  // (the dispatcher then behaves as the default handler again).
   static void RegisterScript(TZorbelScript* Value);
   static void UnregisterScript(TZorbelScript* AScript);
   static void ClearScripts();

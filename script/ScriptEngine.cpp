@@ -163,18 +163,28 @@ void TZorbelScriptEngine::Execute(bool AKeepAlive, std::stop_token AStop) {
                                        ? "Execute needs a compiled script: the last Compile failed"
                                        : "Execute needs a compiled script: call Compile first");
   }
-  std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*FCompiler, std::move(AStop));
-  executor->SetCheckStackBalance(FCheckStackBalance);
-  if (!AKeepAlive) {
-    executor->Run(FCompiler->ByteCode(), false);
-    return;
-  }
-  FExecutors.push_back({FParser, FCompiler, std::move(executor)});
-  FExecutors.back().Executor->Run(FCompiler->ByteCode(), true);
+  RunCompiled(FParser, FCompiler, nullptr, AKeepAlive, std::move(AStop));
 }
 
-void TZorbelScriptEngine::RunScript(TZorbelScript* AScript) {
-  if (AScript != nullptr) AScript->Execute();
+void TZorbelScriptEngine::RunCompiled(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
+                                      std::shared_ptr<TZorbelScriptCompiler> ACompiler,
+                                      const TZorbelScript* AScript, bool AKeepAlive,
+                                      std::stop_token AStop) {
+  std::unique_ptr<TZorbelScriptExecutor> executor =
+      NewExecutor(*ACompiler, *this, AScript, std::move(AStop));
+  executor->SetCheckStackBalance(FCheckStackBalance);
+  if (!AKeepAlive) {
+    executor->Run(ACompiler->ByteCode(), false);
+    return;
+  }
+  TZorbelScriptExecutor& kept = *executor;
+  Rtl::TStream& image = ACompiler->ByteCode();
+  FExecutors.push_back({std::move(AParser), std::move(ACompiler), std::move(executor)});
+  kept.Run(image, true);
+}
+
+void TZorbelScriptEngine::RunScript(TZorbelScript* AScript, std::stop_token AStop) {
+  if (AScript != nullptr) AScript->Execute(std::move(AStop));
 }
 
 void TZorbelScriptEngine::RunScripts() {

@@ -21,6 +21,7 @@
 #include "rtl/components/ComponentStreaming.h"
 #include "rtl/system/Exceptions.h"
 #include "rtl/components/StringList.h"
+#include "script/EngineIO.h"
 #include "script/LibraryBinder.h"
 #include "script/ScriptItem.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
@@ -84,6 +85,13 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   // (see TZorbelScriptExecutor::CheckStackBalance); off by default.
   bool CheckStackBalance() const { return FCheckStackBalance; }
   void SetCheckStackBalance(bool AValue) { FCheckStackBalance = AValue; }
+  // Where the input and output of this engine's scripts go (its Execute, its items, calls into
+  // its kept runs), told which engine and item; set it while none of them runs. None, the
+  // default: the current handler class (see EngineIO.h).
+  const std::shared_ptr<TZorbelScriptEngineIOHandler>& IOHandler() const { return FIOHandler; }
+  void SetIOHandler(std::shared_ptr<TZorbelScriptEngineIOHandler> AValue) {
+    FIOHandler = std::move(AValue);
+  }
 
   // ---- The pipeline ----
 
@@ -102,8 +110,8 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   // AStop, from any thread and also before the run starts, ends the run as a halt would, at its
   // next jump or call (a host's Stop button); Execute then returns normally.
   void Execute(bool AKeepAlive, std::stop_token AStop = {});
-  // Executes the item; nothing for none.
-  void RunScript(TZorbelScript* AScript);
+  // Executes the item (stopped through AStop as Execute is); nothing for none.
+  void RunScript(TZorbelScript* AScript, std::stop_token AStop = {});
   // Runs every AutoStart item in collection order; the first error stops the loop.
   void RunScripts();
 
@@ -111,8 +119,6 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   TZorbelScriptCompiler* Compiler() const { return FCompiler.get(); }
   // The runs kept alive, in the order they were started; freed with the engine.
   const std::vector<TZorbelScriptKeptRun>& KeptRuns() const { return FExecutors; }
-  // Keeps a run of an item (see TZorbelScript::Execute).
-  void KeepRun(TZorbelScriptKeptRun ARun) { FExecutors.push_back(std::move(ARun)); }
 
  protected:
   // Binds the library binder and runs the auto-start items, unless the engine is being designed.
@@ -120,6 +126,13 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   void Notification(Rtl::TComponent* AComponent, Rtl::TOperation AOperation) override;
 
  private:
+  friend class TZorbelScript;
+
+  // The step Execute and the script items share: runs the image of ACompiler (made over
+  // AParser) on a new executor, as a run of the item AScript (nullptr: of the engine itself).
+  void RunCompiled(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
+                   std::shared_ptr<TZorbelScriptCompiler> ACompiler, const TZorbelScript* AScript,
+                   bool AKeepAlive, std::stop_token AStop);
   // The binder of that name among the owner's components; EReadError when there is none.
   TZorbelScriptLibraryBinder* FindBinder(const std::string& AName) const;
 
@@ -134,6 +147,7 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   TZorbelScriptLibraryBinder* FLibraryBinder = nullptr;
   std::string FOutputFileName = TZorbelScriptCompiler::DefaultOutputFileName;
   bool FCheckStackBalance = false;
+  std::shared_ptr<TZorbelScriptEngineIOHandler> FIOHandler;
 };
 
 }  // namespace Zorbel

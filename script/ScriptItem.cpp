@@ -34,7 +34,7 @@ TZorbelScriptEngine& TZorbelScript::Engine() const {
   return *engine;
 }
 
-void TZorbelScript::Execute() {
+void TZorbelScript::Execute(std::stop_token AStop) {
   TZorbelScriptEngine& engine = Engine();
   // The lines go to the parser as they are held: UTF-8.
   Rtl::TStringStream stream(FSourceCode.Text());
@@ -42,15 +42,7 @@ void TZorbelScript::Execute() {
   parser->LoadUnitFromStream(stream, FName);
   std::shared_ptr<TZorbelScriptCompiler> compiler = NewCompiler(*parser, engine.OutputFileName());
   compiler->Execute();
-  std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*compiler);
-  executor->SetCheckStackBalance(engine.CheckStackBalance());
-  if (!FKeepAlive) {
-    executor->Run(compiler->ByteCode(), false);
-    return;
-  }
-  TZorbelScriptExecutor& kept = *executor;
-  engine.KeepRun({parser, compiler, std::move(executor)});
-  kept.Run(compiler->ByteCode(), true);
+  engine.RunCompiled(std::move(parser), std::move(compiler), this, FKeepAlive, std::move(AStop));
 }
 
 void TZorbelScript::ReadProperty(const Rtl::TStreamedProperty& AProperty) {

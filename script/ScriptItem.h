@@ -1,10 +1,11 @@
 #pragma once
 // Script items: named pieces of source text that an engine holds in its Scripts collection. An
 // item runs with a parser, compiler and executor of its own (not the engine's last load), can
-// start by itself when its engine has been loaded, and can take part in script input and output
-// through its events while the embedded dispatcher is the current handler class.
+// start by itself when its engine has been loaded, and receives the script input and output of
+// its engine's runs through its events while the embedded dispatcher is the current handler class.
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "rtl/components/Collection.h"
@@ -55,9 +56,10 @@ class TZorbelScript : public Rtl::TCollectionItem, public Rtl::IStreamedProperti
   void Assign(const Rtl::TPersistent* ASource) override;
 
   // Parses, compiles and runs the source text (as UTF-8) with the settings of the engine that
-  // owns the collection; with KeepAlive the run stays with the engine for later calls. Errors
-  // propagate; EComponentError when the item belongs to no engine.
-  void Execute();
+  // owns the collection; with KeepAlive the run stays with the engine for later calls. A stop
+  // asked through AStop ends the run as the engine's Execute describes. Errors propagate;
+  // EComponentError when the item belongs to no engine.
+  void Execute(std::stop_token AStop = {});
 
   void ReadProperty(const Rtl::TStreamedProperty& AProperty) override;
   void WriteProperties(Rtl::TStreamedProperties& AProperties) const override;

@@ -2,16 +2,35 @@
 
 #include <utility>
 
+#include "script/EngineRunIO.h"
+
 namespace Zorbel {
 namespace {
+
+// The executor of one run of an engine: the run's input and output live as long as it does, for
+// the calls into a kept run.
+class TEngineExecutor : public TZorbelScriptExecutor {
+ public:
+  TEngineExecutor(TZorbelScriptCompiler& ACompiler, TZorbelScriptEngine& AEngine,
+                  const TZorbelScript* AScript)
+      : TZorbelScriptExecutor(&ACompiler), FRunIO(AEngine, AScript) {
+    SetRunIO(&FRunIO);
+  }
+
+ private:
+  TZorbelScriptEngineRunIO FRunIO;
+};
 
 // Run clears a termination asked for before it, so a stop is asked for again at every block the
 // run enters (its first one comes right after the clearing); within a block the stop callback's
 // Terminate ends it at the next jump or call.
-class TStoppableExecutor : public TZorbelScriptExecutor {
+class TStoppableExecutor : public TEngineExecutor {
  public:
-  TStoppableExecutor(TZorbelScriptCompiler& ACompiler, std::stop_token AStop)
-      : TZorbelScriptExecutor(&ACompiler), FStop(std::move(AStop)), FOnStop(FStop, TStop{this}) {}
+  TStoppableExecutor(TZorbelScriptCompiler& ACompiler, TZorbelScriptEngine& AEngine,
+                     const TZorbelScript* AScript, std::stop_token AStop)
+      : TEngineExecutor(ACompiler, AEngine, AScript),
+        FStop(std::move(AStop)),
+        FOnStop(FStop, TStop{this}) {}
 
   void RunBlock(TZorbelScriptContext& AContext, TZSCode& ABlock) override {
     if (FStop.stop_requested()) Terminate();
@@ -42,10 +61,13 @@ std::shared_ptr<TZorbelScriptCompiler> NewCompiler(TZorbelScriptParser& AParser,
 }
 
 std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler,
+                                                   TZorbelScriptEngine& AEngine,
+                                                   const TZorbelScript* AScript,
                                                    std::stop_token AStop) {
   std::unique_ptr<TZorbelScriptExecutor> executor =
-      AStop.stop_possible() ? std::make_unique<TStoppableExecutor>(ACompiler, std::move(AStop))
-                            : std::make_unique<TZorbelScriptExecutor>(&ACompiler);
+      AStop.stop_possible()
+          ? std::make_unique<TStoppableExecutor>(ACompiler, AEngine, AScript, std::move(AStop))
+          : std::make_unique<TEngineExecutor>(ACompiler, AEngine, AScript);
   executor->SetSourceMap(&ACompiler.SourceMap());
   return executor;
 }

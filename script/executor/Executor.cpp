@@ -137,6 +137,7 @@ void TZorbelScriptExecutor::CheckProgramStructure() const {
 
 void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   TZSStackLockGuard lock(FStackLock);
+  const TZorbelScriptRunIOScope io(FRunIO);
   FHalted = false;
   FTerminateRequested = false;
   ResetJumps();
@@ -228,6 +229,7 @@ Rtl::TValue TZorbelScriptExecutor::Eval(Rtl::TStream& AByteCode) {
 
 void TZorbelScriptExecutor::Call(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs) {
   TZSStackLockGuard lock(FStackLock);
+  const TZorbelScriptRunIOScope io(FRunIO);
   const PZSProgram program = AFunc->GetProgram();
   if (program == nullptr)
     throw Rtl::EAbort("call not possible - program rtti information not found");

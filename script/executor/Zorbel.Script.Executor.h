@@ -182,6 +182,11 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   PZSProgram Program() const { return FPrg.get(); }
   PZSUnit ProgramUnit() const { return FUnit; }
 
+  // Where the text routines of the scripts this executor runs send text: made current on the
+  // running thread for each Run and Call. None (the default): the current handler class. Not
+  // owned.
+  void SetRunIO(IZorbelScriptRunIO* AValue) { FRunIO = AValue; }
+
   // Where the instructions of the program come from (the compiler's map); with it, an error
   // that ends a run tells the place of the failing instruction and of the calls that led there.
   void SetSourceMap(const TZSSourceMap* AMap) { FSourceMap = AMap; }
@@ -283,6 +288,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   std::unordered_map<std::pair<const TZSClass*, const TZSFunc*>, PZSFunc, TOverrideKeyHash>
       FOverrides;
   const TZSSourceMap* FSourceMap = nullptr;
+  IZorbelScriptRunIO* FRunIO = nullptr;
   // The blocks the error FTracedError has left so far, innermost first.
   std::vector<TZSTraceFrame> FErrorFrames;
   std::vector<const TZSCode*> FErrorBlocks;

@@ -21,6 +21,9 @@ std::atomic<TZorbelScriptIOHandlerClass>& CurrentHandler() {
   return handler;
 }
 
+// Per thread: two engines that run at once in two threads each have their own.
+thread_local IZorbelScriptRunIO* GRunIO = nullptr;
+
 }  // namespace
 
 void TZorbelScriptIOHandler::Write(const std::string& AValue) const { Rtl::DebugLog(AValue); }
@@ -46,23 +49,50 @@ void SetCurrentIOHandlerClass(TZorbelScriptIOHandlerClass AClass) {
   CurrentHandler().store(AClass);
 }
 
-void TSystemRoutines::WriteLn(void*, const std::string& AValue) {
-  if (TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass()) handler->WriteLn(AValue);
+IZorbelScriptRunIO* CurrentRunIO() { return GRunIO; }
+
+IZorbelScriptRunIO& HandlerClassIO() {
+  // Holds nothing: the threads share it.
+  class THandlerClassIO final : public IZorbelScriptRunIO {
+   public:
+    void Write(const std::string& AValue) override {
+      if (TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass()) handler->Write(AValue);
+    }
+    void WriteLn(const std::string& AValue) override {
+      if (TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass()) handler->WriteLn(AValue);
+    }
+    std::string Read() override {
+      TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass();
+      return handler != nullptr ? handler->Read() : std::string();
+    }
+    std::string ReadLn() override {
+      TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass();
+      return handler != nullptr ? handler->ReadLn() : std::string();
+    }
+  };
+  static THandlerClassIO io;
+  return io;
 }
 
-void TSystemRoutines::Write(void*, const std::string& AValue) {
-  if (TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass()) handler->Write(AValue);
+TZorbelScriptRunIOScope::TZorbelScriptRunIOScope(IZorbelScriptRunIO* AIO) : FSaved(GRunIO) {
+  GRunIO = AIO;
 }
 
-std::string TSystemRoutines::Read(void*) {
-  TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass();
-  return handler != nullptr ? handler->Read() : std::string();
-}
+TZorbelScriptRunIOScope::~TZorbelScriptRunIOScope() { GRunIO = FSaved; }
 
-std::string TSystemRoutines::ReadLn(void*) {
-  TZorbelScriptIOHandlerClass handler = CurrentIOHandlerClass();
-  return handler != nullptr ? handler->ReadLn() : std::string();
-}
+namespace {
+
+IZorbelScriptRunIO& RunIO() { return GRunIO != nullptr ? *GRunIO : HandlerClassIO(); }
+
+}  // namespace
+
+void TSystemRoutines::WriteLn(void*, const std::string& AValue) { RunIO().WriteLn(AValue); }
+
+void TSystemRoutines::Write(void*, const std::string& AValue) { RunIO().Write(AValue); }
+
+std::string TSystemRoutines::Read(void*) { return RunIO().Read(); }
+
+std::string TSystemRoutines::ReadLn(void*) { return RunIO().ReadLn(); }
 
 // A reference-counted object that is still referenced belongs to its references: freeing it here
 // would leave them dangling, so it is refused.

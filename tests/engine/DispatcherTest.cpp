@@ -1,6 +1,7 @@
-// The embedded input/output dispatcher: script text to the events of every item in creation
-// order, input from the first item that gives some, the default handler without a list, and the
-// hand-off of output from a worker thread to the main thread.
+// The embedded input/output dispatcher: the text of an engine's run to the events of that
+// engine's items only, text written outside a run to every item in creation order, input from
+// the first item that gives some, the default handler without a list, and the hand-off of output
+// from a worker thread to the main thread.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -100,6 +101,31 @@ TEST(EmbeddedDispatcher, AFreedItemLeavesTheList) {
   items.Engine.Scripts().Delete(0);
   Dispatcher().WriteLn("after");
   EXPECT_THAT(items.Calls, ElementsAre("second:after"));
+}
+
+TEST(EmbeddedDispatcher, AnEnginesRunWritesAndReadsThroughItsOwnItemsOnly) {
+  Testing::TCapturingEngine writer;
+  Testing::TCapturingEngine other;
+  writer.Engine.SetOutputFileName({});
+  writer.Output.SetOnIOReadLn([](Rtl::TObject*) { return std::string("own"); });
+  other.Output.SetOnIOReadLn([](Rtl::TObject*) { return std::string("other's"); });
+  writer.Run(Program("System.WriteLn('text'); System.WriteLn(System.ReadLn());"));
+  EXPECT_THAT(writer.Lines, ElementsAre("text", "own"));
+  EXPECT_TRUE(other.Lines.empty());
+}
+
+TEST(EmbeddedDispatcher, AnEngineRunFromAnItemsEventLeavesTheOuterRunItsItems) {
+  Testing::TCapturingEngine outer;
+  Testing::TCapturingEngine inner;
+  outer.Engine.SetOutputFileName({});
+  inner.Engine.SetOutputFileName({});
+  outer.Output.SetOnIOWriteLn([&](Rtl::TObject*, const std::string& AValue) {
+    outer.Lines.push_back(AValue);
+    if (AValue == "before") inner.Run(Program("System.WriteLn('inner');"));
+  });
+  outer.Run(Program("System.WriteLn('before'); System.WriteLn('after');"));
+  EXPECT_THAT(outer.Lines, ElementsAre("before", "after"));
+  EXPECT_THAT(inner.Lines, ElementsAre("inner"));
 }
 
 // The main thread runs what a worker hands it until the worker is done.

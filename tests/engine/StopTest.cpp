@@ -1,5 +1,6 @@
 // Stopping a run through the stop token given to Execute: before the run starts, from another
-// thread while it loops, and that a stop does not reach the next run.
+// thread while it loops, and that a stop does not reach the next run; a script item's run
+// likewise.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@ namespace Zorbel {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using Testing::Program;
 using Testing::TCapturingEngine;
 
@@ -57,6 +59,38 @@ TEST(EngineStop, AStopFromAnotherThreadEndsAnEndlessLoopAndTheNextRunIsNotStoppe
   run.Engine.Compile();
   run.Engine.Execute(false, fresh.get_token());
   EXPECT_THAT(run.Lines, ElementsAre("whole"));
+}
+
+TEST(ItemStop, AnItemsRunEndsWhenItsStopIsAsked) {
+  struct TCase {
+    const char* Name;
+    bool StopBeforeStart;
+    bool ThroughTheEngine;  // RunScript rather than the item's Execute
+    std::vector<std::string> Expected;
+  };
+  const TCase cases[] = {
+      {"a stop asked before the run starts runs nothing", true, false, {}},
+      {"a stop asked from the script's own output ends its loop", false, false, {"running"}},
+      {"the engine's RunScript passes the stop on", false, true, {"running"}},
+  };
+  for (const TCase& test : cases) {
+    TCapturingEngine run;
+    run.Engine.SetOutputFileName({});
+    TZorbelScript& item = *run.Engine.Scripts().Add();
+    item.SourceCode().SetText(EndlessLoop);
+    std::stop_source stop;
+    if (test.StopBeforeStart) stop.request_stop();
+    run.Output.SetOnIOWriteLn([&](Rtl::TObject*, const std::string& AValue) {
+      run.Lines.push_back(AValue);
+      if (AValue == "running") stop.request_stop();
+    });
+    if (test.ThroughTheEngine) {
+      run.Engine.RunScript(&item, stop.get_token());
+    } else {
+      item.Execute(stop.get_token());
+    }
+    EXPECT_THAT(run.Lines, ElementsAreArray(test.Expected)) << test.Name;
+  }
 }
 
 }  // namespace

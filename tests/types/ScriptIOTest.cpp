@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rtl/system/DebugLog.h"
@@ -62,6 +63,51 @@ TEST_F(ScriptIOTest, TheCurrentHandlerClassReceivesTheText) {
   EXPECT_EQ(TSystemRoutines::ReadLn(nullptr), "");
   EXPECT_EQ(handler.Written.size(), 2u);
   EXPECT_EQ(Logged, "");
+}
+
+// A run's input and output that records under its name.
+class TRecordingRunIO : public IZorbelScriptRunIO {
+ public:
+  TRecordingRunIO(std::string AName, std::vector<std::string>& AWritten)
+      : FName(std::move(AName)), FWritten(AWritten) {}
+  void Write(const std::string& AValue) override { FWritten.push_back(FName + " W:" + AValue); }
+  void WriteLn(const std::string& AValue) override { FWritten.push_back(FName + " L:" + AValue); }
+  std::string Read() override { return FName + " typed"; }
+  std::string ReadLn() override { return FName + " line"; }
+
+ private:
+  std::string FName;
+  std::vector<std::string>& FWritten;
+};
+
+TEST_F(ScriptIOTest, TheRunIOOfTheThreadTakesTheTextUntilItsScopeEnds) {
+  TRecordingIOHandler handler;
+  SetCurrentIOHandlerClass(&handler);
+  std::vector<std::string> written;
+  TRecordingRunIO outer("outer", written);
+  TRecordingRunIO inner("inner", written);
+  {
+    const TZorbelScriptRunIOScope outerScope(&outer);
+    TSystemRoutines::Write(nullptr, "a");
+    {
+      const TZorbelScriptRunIOScope innerScope(&inner);
+      TSystemRoutines::WriteLn(nullptr, "b");
+      EXPECT_EQ(TSystemRoutines::Read(nullptr), "inner typed");
+      {
+        const TZorbelScriptRunIOScope none(nullptr);  // a run without its own: the class
+        TSystemRoutines::WriteLn(nullptr, "c");
+      }
+    }
+    EXPECT_EQ(CurrentRunIO(), &outer);
+    TSystemRoutines::WriteLn(nullptr, "d");
+    EXPECT_EQ(TSystemRoutines::ReadLn(nullptr), "outer line");
+    // Another thread has none of this one's.
+    std::thread([] { EXPECT_EQ(CurrentRunIO(), nullptr); }).join();
+  }
+  EXPECT_EQ(CurrentRunIO(), nullptr);
+  TSystemRoutines::WriteLn(nullptr, "e");
+  EXPECT_EQ(written, (std::vector<std::string>{"outer W:a", "inner L:b", "outer L:d"}));
+  EXPECT_EQ(handler.Written, (std::vector<std::string>{"L:c", "L:e"}));
 }
 
 TEST(SystemRoutines, RandomRanges) {
