@@ -10,8 +10,9 @@ namespace {
 // Terminate ends it at the next jump or call.
 class TStoppableExecutor : public TZorbelScriptExecutor {
  public:
-  TStoppableExecutor(TZorbelScriptCompiler& ACompiler, std::stop_token AStop)
-      : TZorbelScriptExecutor(&ACompiler), FStop(std::move(AStop)), FOnStop(FStop, TStop{this}) {}
+  // ACompiler may be none (an image read from a file).
+  TStoppableExecutor(TZorbelScriptCompiler* ACompiler, std::stop_token AStop)
+      : TZorbelScriptExecutor(ACompiler), FStop(std::move(AStop)), FOnStop(FStop, TStop{this}) {}
 
   void RunBlock(TZorbelScriptContext& AContext, TZSCode& ABlock) override {
     if (FStop.stop_requested()) Terminate();
@@ -28,6 +29,13 @@ class TStoppableExecutor : public TZorbelScriptExecutor {
   std::stop_callback<TStop> FOnStop;
 };
 
+// An executor over ACompiler (none for an image read from a file) that AStop can stop.
+std::unique_ptr<TZorbelScriptExecutor> MakeExecutor(TZorbelScriptCompiler* ACompiler,
+                                                    std::stop_token AStop) {
+  if (!AStop.stop_possible()) return std::make_unique<TZorbelScriptExecutor>(ACompiler);
+  return std::make_unique<TStoppableExecutor>(ACompiler, std::move(AStop));
+}
+
 }  // namespace
 
 std::shared_ptr<TZorbelScriptParserDelphi> NewParser(const IZorbelScriptParserSettings& AEngine) {
@@ -43,11 +51,13 @@ std::shared_ptr<TZorbelScriptCompiler> NewCompiler(TZorbelScriptParser& AParser,
 
 std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler,
                                                    std::stop_token AStop) {
-  std::unique_ptr<TZorbelScriptExecutor> executor =
-      AStop.stop_possible() ? std::make_unique<TStoppableExecutor>(ACompiler, std::move(AStop))
-                            : std::make_unique<TZorbelScriptExecutor>(&ACompiler);
+  std::unique_ptr<TZorbelScriptExecutor> executor = MakeExecutor(&ACompiler, std::move(AStop));
   executor->SetSourceMap(&ACompiler.SourceMap());
   return executor;
+}
+
+std::unique_ptr<TZorbelScriptExecutor> NewImageExecutor(std::stop_token AStop) {
+  return MakeExecutor(nullptr, std::move(AStop));
 }
 
 }  // namespace Zorbel

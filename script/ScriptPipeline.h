@@ -25,4 +25,7 @@ std::shared_ptr<TZorbelScriptCompiler> NewCompiler(TZorbelScriptParser& AParser,
 std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler,
                                                    std::stop_token AStop = {});
 
+// An executor for an image read from a file: no compiler, no source map. AStop as above.
+std::unique_ptr<TZorbelScriptExecutor> NewImageExecutor(std::stop_token AStop = {});
+
 }  // namespace Zorbel
