@@ -66,8 +66,8 @@ Rtl::TObject* TZorbelScriptKeptRun::TakeObject(const Rtl::TValue& AValue,
   TZSMadeObjects& made = Executor->MadeObjects();
   Rtl::TObject* object = made.Held(AValue);
   if (object == nullptr || !object->InheritsFrom(AClass)) {
-    throw EZorbelScriptEngineError(
-        "the run holds no object of class " + std::string(AClass->Name()) + " there to take");
+    throw EZorbelScriptEngineError("the run holds no object of class " +
+                                   std::string(AClass->Name()) + " there to take");
   }
   made.HandOver(AValue);
   return object;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "rtl/binding/Binding.h"
 #include "rtl/components/Component.h"
@@ -96,13 +97,16 @@ class MadeObjects : public ::testing::Test {
     FMade = TTallyMark::Made;
     FEnded = TTallyMark::Ended;
   }
-  // What the host holds after a run goes: the shared tally's partner, the shared part's parts.
   ~MadeObjects() override {
-    std::unique_ptr<TTally> partner(TTally::Shared().FPartner);
-    TTally::Shared().FPartner = nullptr;
+    FreeWhatTheHostHolds();
+    EXPECT_EQ(Made(), Ended()) << "an object made in the test did not end";
+  }
+
+  // What the host holds after a run: the shared tally's partner, the shared part's parts.
+  static void FreeWhatTheHostHolds() {
+    std::unique_ptr<TTally> partner(std::exchange(TTally::Shared().FPartner, nullptr));
     partner.reset();
     TTallyPart::Shared().DestroyComponents();
-    EXPECT_EQ(Made(), Ended()) << "an object made in the test did not end";
   }
 
   int Made() const { return TTallyMark::Made - FMade; }
@@ -131,7 +135,7 @@ TEST_F(MadeObjects, TheRunFreesWhatTheScriptForgotAndLeavesEveryOtherToItsHolder
       {"freed by the script", "t := TTally.Create; t.Free;", 1},
       {"freed by FreeAndNil", "t := TTally.Create; System.FreeAndNil(t);", 1},
       {"stored into a host object's property", "TTally.Shared.Partner := TTally.Create;", 0},
-      {"stored into a host object's field", "TTally.Shared.FPartner := TTally.Create;", 0},
+      {"stored into a host object's field", "t := TTally.Shared; t.FPartner := TTally.Create;", 0},
       {"given to a host method that takes objects", "TTally.Shared.Keep(TTally.Create);", 0},
       {"owned by a host component", "p := TTallyPart.Create(TTallyPart.Shared);", 0},
       {"forgotten, a component without owner", "p := TTallyPart.Create(nil);", 1},
@@ -139,15 +143,18 @@ TEST_F(MadeObjects, TheRunFreesWhatTheScriptForgotAndLeavesEveryOtherToItsHolder
       {"forgotten, an interfaced object", "TTallyRef.Create;", 1},
   };
   for (const TOwnerCase& c : cases) {
+    SCOPED_TRACE(c.Name);
     const int ended = Ended();
     {
       TZorbelScriptEngine engine(nullptr);
       BindTallies(engine);
       engine.RunString(TallyProgram("t: TTally; p: TTallyPart; i: IInterface;", c.Statements),
                        "tallies.pas");
-      EXPECT_EQ(Ended() - ended, c.EndedByTheRun) << c.Name;
+      EXPECT_EQ(Ended() - ended, c.EndedByTheRun);
     }
-    EXPECT_EQ(Ended() - ended, c.EndedByTheRun) << c.Name << ": the engine freed more";
+    EXPECT_EQ(Ended() - ended, c.EndedByTheRun) << "the engine freed more";
+    FreeWhatTheHostHolds();
+    EXPECT_EQ(Made(), Ended()) << "made but not ended";
   }
 }
 
@@ -155,8 +162,9 @@ TEST_F(MadeObjects, ARunThatFailsFreesWhatItMadeBeforeTheError) {
   TZorbelScriptEngine engine(nullptr);
   BindTallies(engine);
   EXPECT_NE(ErrorMessageOf([&] {
-              engine.RunString(TallyProgram("t: TTally;", "t := TTally.Create;\n"
-                                                          "System.WriteLn(1 + 'x');"),
+              engine.RunString(TallyProgram("t: TTally;",
+                                            "t := TTally.Create;\n"
+                                            "System.WriteLn(1 + 'x');"),
                                "failing.pas");
             }),
             "no error");

@@ -50,9 +50,8 @@ TEST(EngineRunString, TheErrorOfTheFailingStepPropagates) {
                   "b.pas");
             }),
             "<COMPILER-ERROR>: arity [Line: 7, Col: 18] - \"Id\" takes 1 argument(s), 0 given");
-  EXPECT_EQ(ErrorMessageOf<EZorbelScriptExecutionError>([&] {
-              engine.RunString(Program("System.WriteLn(1 + 'x');"), "c.pas");
-            }),
+  EXPECT_EQ(ErrorMessageOf<EZorbelScriptExecutionError>(
+                [&] { engine.RunString(Program("System.WriteLn(1 + 'x');"), "c.pas"); }),
             "execution error: TValueUtils.Add failed: invalid operation on argument #2 type");
 }
 
@@ -96,11 +95,13 @@ TEST(EngineExecuteImage, AnImageThatCannotRunHereIsRefusedBeforeItRuns) {
             "initialization at position 0) and cannot run in another process");
 
   const std::vector<uint8_t> halt = Testing::ImageOf(*Testing::ProgramWithMain({ZS_BC_HALT}));
-  const std::string truncated = folder.Write("truncated.dcu", std::string(halt.begin(), halt.begin() + 200));
+  const std::string truncated =
+      folder.Write("truncated.dcu", std::string(halt.begin(), halt.begin() + 200));
   EXPECT_EQ(ErrorMessageOf([&] { engine.ExecuteImage(truncated); }),
             "bytecode truncated - 297 bytes expected at position 12, 188 available");
-  EXPECT_NE(ErrorMessageOf<Rtl::EFOpenError>([&] { engine.ExecuteImage(folder.Path() + "/none.dcu"); }),
-            "no error");
+  EXPECT_NE(
+      ErrorMessageOf<Rtl::EFOpenError>([&] { engine.ExecuteImage(folder.Path() + "/none.dcu"); }),
+      "no error");
 }
 
 TEST(EngineExecuteImage, TheEnginesStackCheckAppliesAndRunErrorsPropagate) {
