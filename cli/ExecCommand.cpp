@@ -1,15 +1,11 @@
-// zorbel exec: runs a bytecode image file.
+// zorbel exec: runs a bytecode image file through the engine.
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "cli/Commands.h"
 #include "cli/ConsoleIO.h"
 #include "cli/ScriptLoading.h"
 #include "cli/ScriptPlaces.h"
-#include "rtl/streams/Streams.h"
-#include "script/bytecode/ImageChecks.h"
-#include "script/executor/Zorbel.Script.Executor.h"
 
 namespace Zorbel::Cli {
 namespace {
@@ -24,26 +20,16 @@ CommandAction SetupExec(CLI::App& command) {
       ->required();
   AddCheckStackFlag(command, options->CheckStack);
   return [options] {
-    Rtl::TMemoryStream image;
-    std::optional<std::string> refusal;
-    try {
-      image.LoadFromFile(options->File);
-      // Addresses in an image belong to the process that compiled it: here they point nowhere.
-      image.SetPosition(0);
-      refusal = ForeignRunRefusal(*TZSProgram::Read(image));
-    } catch (const Rtl::Exception& error) {
-      refusal = error.Message();
-    }
-    // Like the errors of running it, an image that does not run names itself first.
-    if (refusal) throw Rtl::Exception(options->File + ": " + *refusal);
-    BindLibraries();
+    TZorbelScriptEngine engine(nullptr);
+    engine.SetCheckStackBalance(options->CheckStack);
     const TConsoleIOScope console;
-    TZorbelScriptExecutor executor;
-    executor.SetCheckStackBalance(options->CheckStack);
     try {
-      executor.Run(image);
+      engine.ExecuteImage(options->File);
     } catch (const EZorbelScriptExecutionError& error) {
       RaiseLocated(nullptr, options->File, error, false);
+    } catch (const Rtl::Exception& error) {
+      // Like the errors of running it, an image that does not run names itself first.
+      throw Rtl::Exception(options->File + ": " + error.Message());
     }
     return ExitSuccess;
   };

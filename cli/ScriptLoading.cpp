@@ -20,11 +20,6 @@ std::string Located(const TZorbelScriptParserDelphi* AParser, const std::string&
 
 }  // namespace
 
-void BindLibraries() {
-  OSLibraryTypes();
-  MathLibraryClass();
-}
-
 void TLoadOptions::AddTo(CLI::App& ACommand) {
   ACommand.add_option("-I,--include", SearchPaths, "Add a folder to search for used units")
       ->type_name("DIR");

@@ -28,10 +28,6 @@ struct TLoadedScript {
   TZorbelScriptParserDelphi& Parser() const { return *Engine.Parser(); }
 };
 
-// Describes the script libraries every engine registers (TMath, TOS) to the host's type
-// registry, so that images that use them find them.
-void BindLibraries();
-
 // Declares --check-stack, which makes a run fail when a script routine or unit section leaves
 // slots on the value stack (see TZorbelScriptExecutor::CheckStackBalance).
 void AddCheckStackFlag(CLI::App& ACommand, bool& ACheckStack);

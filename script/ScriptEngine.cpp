@@ -7,6 +7,7 @@
 #include "rtl/text/TextCompare.h"
 #include "script/EmbeddedIODispatcher.h"
 #include "script/ScriptPipeline.h"
+#include "script/bytecode/ImageChecks.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"
 #include "script/lib/Zorbel.Script.Lib.OS.h"
 
@@ -58,6 +59,18 @@ Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
   }
   Executor->Call(routine, AArgs);
   return routine->HasResult() ? Executor->Context()->PopStackValue().Value : Rtl::TValue();
+}
+
+Rtl::TObject* TZorbelScriptKeptRun::TakeObject(const Rtl::TValue& AValue,
+                                               Rtl::TClass AClass) const {
+  TZSMadeObjects& made = Executor->MadeObjects();
+  Rtl::TObject* object = made.Held(AValue);
+  if (object == nullptr || !object->InheritsFrom(AClass)) {
+    throw EZorbelScriptEngineError("the run holds no object of class " +
+                                   std::string(AClass->Name()) + " there to take");
+  }
+  made.HandOver(AValue);
+  return object;
 }
 
 TZorbelScriptEngine::TZorbelScriptEngine(Rtl::TComponent* AOwner)
@@ -151,8 +164,12 @@ void TZorbelScriptEngine::Compile() {
         FParser ? "Compile needs a loaded script: the last LoadFromStream failed"
                 : "Compile needs a loaded script: call LoadFromFile or LoadFromStream first");
   }
+  CompileTo(FOutputFileName);
+}
+
+void TZorbelScriptEngine::CompileTo(const std::string& AOutputFileName) {
   FCompiled = false;
-  FCompiler = NewCompiler(*FParser, FOutputFileName);
+  FCompiler = NewCompiler(*FParser, AOutputFileName);
   FCompiler->Execute();
   FCompiled = true;
 }
@@ -185,6 +202,27 @@ void TZorbelScriptEngine::RunCompiled(std::shared_ptr<TZorbelScriptParserDelphi>
 
 void TZorbelScriptEngine::RunScript(TZorbelScript* AScript, std::stop_token AStop) {
   if (AScript != nullptr) AScript->Execute(std::move(AStop));
+}
+
+void TZorbelScriptEngine::RunString(std::string_view ASource, std::string_view ASourceName,
+                                    std::stop_token AStop) {
+  Rtl::TStringStream stream(ASource);
+  LoadFromStream(stream, ASourceName);
+  CompileTo({});
+  Execute(false, std::move(AStop));
+}
+
+void TZorbelScriptEngine::ExecuteImage(const std::string& AFileName, std::stop_token AStop) {
+  Rtl::TMemoryStream image;
+  image.LoadFromFile(AFileName);
+  image.SetPosition(0);
+  // Addresses in an image belong to the process that compiled it: here they point nowhere.
+  if (const std::optional<std::string> refusal = ForeignRunRefusal(*TZSProgram::Read(image))) {
+    throw EZorbelScriptImageError(*refusal);
+  }
+  std::unique_ptr<TZorbelScriptExecutor> executor = NewImageExecutor(*this, std::move(AStop));
+  executor->SetCheckStackBalance(FCheckStackBalance);
+  executor->Run(image, false);
 }
 
 void TZorbelScriptEngine::RunScripts() {

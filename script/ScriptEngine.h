@@ -22,6 +22,7 @@
 #include "rtl/system/Exceptions.h"
 #include "rtl/components/StringList.h"
 #include "script/EngineIO.h"
+#include "rtl/values/Value.h"
 #include "script/LibraryBinder.h"
 #include "script/ScriptItem.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
@@ -33,6 +34,8 @@ namespace Zorbel {
 
 // A step of the pipeline asked for before the step it needs.
 ZORBEL_DECLARE_EXCEPTION(EZorbelScriptEngineError, Rtl::Exception, "script engine error")
+// An image that cannot run in this process.
+ZORBEL_DECLARE_EXCEPTION(EZorbelScriptImageError, Rtl::Exception, "script image error")
 
 // A run kept alive with what it was made from: its executor, the compiler whose image and source
 // map it uses, and the parser of that compiler. Freed in that order.
@@ -45,6 +48,17 @@ struct TZorbelScriptKeptRun {
   // returns its result (the empty value for a procedure). EZorbelScriptEngineError when the
   // program has no such routine; errors of the call propagate.
   Rtl::TValue Call(std::string_view AName, std::span<const Rtl::TValue> AArgs = {}) const;
+
+  // Takes the host object AValue names (a result of Call the host keeps) from the run: the host
+  // frees it from now on, the run does not when it ends. EZorbelScriptEngineError when the run
+  // does not hold an object of class T there (the value names no object, the script did not
+  // make it, it went to the host already, or it is gone).
+  template <class T = Rtl::TObject>
+  std::unique_ptr<T> Take(const Rtl::TValue& AValue) const {
+    return std::unique_ptr<T>(static_cast<T*>(TakeObject(AValue, Rtl::TypeInfoOf<T>()->AsClass())));
+  }
+  // Take for an object of class AClass.
+  Rtl::TObject* TakeObject(const Rtl::TValue& AValue, Rtl::TClass AClass) const;
 };
 
 // Its published properties (Scripts, SearchPaths, CompilerDirectives, LibraryBinder) are stored
@@ -112,6 +126,19 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   void Execute(bool AKeepAlive, std::stop_token AStop = {});
   // Executes the item (stopped through AStop as Execute is); nothing for none.
   void RunScript(TZorbelScript* AScript, std::stop_token AStop = {});
+  // Loads, compiles and runs the text in one call: LoadFromStream (ASourceName names the text in
+  // errors), Compile without saving an image, and Execute(false, AStop). The error of the step
+  // that fails propagates.
+  void RunString(std::string_view ASource, std::string_view ASourceName,
+                 std::stop_token AStop = {});
+  // Runs a bytecode image file (one Compile saved, in this process or another) on a new
+  // executor, freed afterwards; the engine's CheckStackBalance applies, and AStop as for
+  // Execute. Its native calls reach the types bound in this process (the libraries every engine
+  // registers, the host's own). Before anything runs, an image that cannot be read fails with the
+  // reading error, and one that holds an address of the process that compiled it, or a jump
+  // into an instruction, is refused with EZorbelScriptImageError saying why. Errors of the run
+  // propagate.
+  void ExecuteImage(const std::string& AFileName, std::stop_token AStop = {});
   // Runs every AutoStart item in collection order; the first error stops the loop.
   void RunScripts();
 
@@ -133,6 +160,8 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   void RunCompiled(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
                    std::shared_ptr<TZorbelScriptCompiler> ACompiler, const TZorbelScript* AScript,
                    bool AKeepAlive, std::stop_token AStop);
+  // Compile, saving the image to AOutputFileName (empty: nowhere).
+  void CompileTo(const std::string& AOutputFileName);
   // The binder of that name among the owner's components; EReadError when there is none.
   TZorbelScriptLibraryBinder* FindBinder(const std::string& AName) const;
 

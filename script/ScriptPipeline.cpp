@@ -11,9 +11,10 @@ namespace {
 // the calls into a kept run.
 class TEngineExecutor : public TZorbelScriptExecutor {
  public:
-  TEngineExecutor(TZorbelScriptCompiler& ACompiler, TZorbelScriptEngine& AEngine,
+  // ACompiler may be none (an image read from a file).
+  TEngineExecutor(TZorbelScriptCompiler* ACompiler, TZorbelScriptEngine& AEngine,
                   const TZorbelScript* AScript)
-      : TZorbelScriptExecutor(&ACompiler), FRunIO(AEngine, AScript) {
+      : TZorbelScriptExecutor(ACompiler), FRunIO(AEngine, AScript) {
     SetRunIO(&FRunIO);
   }
 
@@ -26,7 +27,7 @@ class TEngineExecutor : public TZorbelScriptExecutor {
 // Terminate ends it at the next jump or call.
 class TStoppableExecutor : public TEngineExecutor {
  public:
-  TStoppableExecutor(TZorbelScriptCompiler& ACompiler, TZorbelScriptEngine& AEngine,
+  TStoppableExecutor(TZorbelScriptCompiler* ACompiler, TZorbelScriptEngine& AEngine,
                      const TZorbelScript* AScript, std::stop_token AStop)
       : TEngineExecutor(ACompiler, AEngine, AScript),
         FStop(std::move(AStop)),
@@ -47,6 +48,13 @@ class TStoppableExecutor : public TEngineExecutor {
   std::stop_callback<TStop> FOnStop;
 };
 
+// An executor over ACompiler (none for an image read from a file) that AStop can stop.
+std::unique_ptr<TZorbelScriptExecutor> MakeExecutor(TZorbelScriptCompiler* ACompiler,
+                                                    std::stop_token AStop) {
+  if (!AStop.stop_possible()) return std::make_unique<TZorbelScriptExecutor>(ACompiler);
+  return std::make_unique<TStoppableExecutor>(ACompiler, std::move(AStop));
+}
+
 }  // namespace
 
 std::shared_ptr<TZorbelScriptParserDelphi> NewParser(const IZorbelScriptParserSettings& AEngine) {
@@ -65,11 +73,18 @@ std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompi
                                                    const TZorbelScript* AScript,
                                                    std::stop_token AStop) {
   std::unique_ptr<TZorbelScriptExecutor> executor =
-      AStop.stop_possible()
-          ? std::make_unique<TStoppableExecutor>(ACompiler, AEngine, AScript, std::move(AStop))
-          : std::make_unique<TEngineExecutor>(ACompiler, AEngine, AScript);
+      MakeExecutor(&ACompiler, AEngine, AScript, std::move(AStop));
   executor->SetSourceMap(&ACompiler.SourceMap());
   return executor;
+}
+
+std::unique_ptr<TZorbelScriptExecutor> NewImageExecutor(std::stop_token AStop) {
+  return MakeExecutor(nullptr, std::move(AStop));
+}
+
+std::unique_ptr<TZorbelScriptExecutor> NewImageExecutor(TZorbelScriptEngine& AEngine,
+                                                        std::stop_token AStop) {
+  return MakeExecutor(nullptr, AEngine, nullptr, std::move(AStop));
 }
 
 }  // namespace Zorbel

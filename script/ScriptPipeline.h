@@ -32,4 +32,9 @@ std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompi
                                                    const TZorbelScript* AScript,
                                                    std::stop_token AStop = {});
 
+// An executor of a run of AEngine for an image read from a file: no compiler, no source map.
+// AStop as above.
+std::unique_ptr<TZorbelScriptExecutor> NewImageExecutor(TZorbelScriptEngine& AEngine,
+                                                        std::stop_token AStop = {});
+
 }  // namespace Zorbel

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "rtl/values/FreedObjects.h"
+#include "rtl/values/ObjectWatch.h"
 #include "rtl/values/TypeInfo.h"
 #include "rtl/values/TypeRegistry.h"
 
@@ -24,6 +25,8 @@ std::string UnqualifiedTypeName(const std::type_info& AType) {
 }
 
 TObject::TObject() { Detail::ForgetFreedObject(this); }
+
+TObject::~TObject() { Detail::EndWatchedObject(this); }
 
 TClass TObject::ClassType() const { return TTypeRegistry::Instance().ClassOf(*this); }
 

@@ -19,7 +19,8 @@ class TObject {
   TObject();
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
-  virtual ~TObject() = default;
+  // A watched object leaves its watch (rtl/ObjectWatch.h).
+  virtual ~TObject();
 
   // The object's class as the type registry knows it: its own class when that is bound, else
   // the nearest bound ancestor (TObject at least).

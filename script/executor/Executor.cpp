@@ -54,6 +54,8 @@ void TZorbelScriptExecutor::ReleaseObjects() {
   FObjects.clear();
   FFreedObjects.clear();
   FObjectShells.clear();
+  // After the script objects: the events of the host objects no longer reach script methods.
+  FMadeObjects.FreeForgotten();
 }
 
 void TZorbelScriptExecutor::ReleaseScriptObject(TZorbelScriptObject& AObject) {

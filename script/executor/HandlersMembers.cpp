@@ -101,12 +101,15 @@ TValue ReadField(Rtl::TObject* AObject, const std::string& AName) {
   return NativeField(*AObject, AName).GetValue(TValue::FromObject(AObject));
 }
 
-void WriteField(Rtl::TObject* AObject, const std::string& AName, const TValue& AValue) {
+void WriteField(TZSRunFrame& ARun, Rtl::TObject* AObject, const std::string& AName,
+                const TValue& AValue) {
   if (AObject == nullptr) Refuse("failed to set field of NULL object");
   if (auto* script = dynamic_cast<TZorbelScriptObject*>(AObject)) {
     script->SetField(AName, AValue);
     return;
   }
+  // The host object may keep what it is given.
+  ARun.Executor.MadeObjects().HandOver(AValue);
   NativeField(*AObject, AName).SetValue(TValue::FromObject(AObject), AValue);
 }
 
@@ -148,6 +151,7 @@ void WriteRecordField(TZSRunFrame& ARun, const TZSInstruction& AInstr,
                       const TValue& AValue) {
   const Rtl::TTypeInfo& type = *NativeRecordTypeOf(ProgramOf(ARun, AInstr), *AInstance.Ref);
   TValue data = RecordOfVariable(AInstance.Value, type);
+  ARun.Executor.MadeObjects().HandOver(AValue);
   NativeField(type, AName).SetValue(data, AValue);
   StoreBackIntoVariable(ARun, *AInstance.Ref, data);
 }
@@ -182,7 +186,7 @@ uint32_t DoSetField(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
     default:
       Refuse("stack value reference not supported");
   }
-  WriteField(ObjectOf(instance.Value), name, value);
+  WriteField(ARun, ObjectOf(instance.Value), name, value);
   return AInstr.Next;
 }
 

@@ -187,6 +187,8 @@ uint32_t DoSetNativeProperty(TZSRunFrame& ARun, const TZSInstruction& AInstr) {
   const Rtl::TPropertyInfo& property = *target.Property;
   const Rtl::TTypeInfo* type = property.PropertyType();
   const Rtl::TTypeKind kind = type != nullptr ? type->Kind() : Rtl::tkUnknown;
+  // The host object or record may keep what it is given.
+  ARun.Executor.MadeObjects().HandOver(value);
   if (kind == Rtl::tkMethod) {
     property.SetValue(target.Instance, EventHandlerValue(ARun, target, value));
   } else if (type != nullptr &&

@@ -161,6 +161,22 @@ bool HasVarParameter(const TZSFuncNative& ANative) {
   return std::any_of(ANative.Parameters.begin(), ANative.Parameters.end(), IsVarParameter);
 }
 
+// Whether host code can keep an object given for the parameter: an object, interface, pointer
+// or dynamic value, or anything for an untyped one.
+bool TakesObjects(const TZSNativeParam& AParam) {
+  const Rtl::TTypeInfo* type = AParam.TypeInfo;
+  if (type == nullptr || type == Rtl::TypeInfo_TValue()) return true;
+  switch (type->Kind()) {
+    case Rtl::tkClass:
+    case Rtl::tkInterface:
+    case Rtl::tkPointer:
+    case Rtl::tkVariant:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // TObject's own class methods called on a script object or on the name of a script class
 // (f.ClassName, TFoo.ClassName) answer with the script class; false for any other call, which
 // the host's binding answers.
@@ -262,8 +278,17 @@ void TZorbelScriptExecutor::DoNativeCall(TZorbelScriptContext& AContext, PZSFunc
       return;
     }
   }
+  for (std::size_t i = 0; i < arguments.size() && i < native.Parameters.size(); ++i) {
+    if (TakesObjects(native.Parameters[i])) FMadeObjects.HandOver(arguments[i]);
+  }
+  // A host constructor called on a class makes a new object; on an object it makes nothing.
+  const bool makes = native.IsConstructor && receiver.Kind() == Rtl::tkClassRef;
   try {
     TValue result = Invoke(native, receiver, arguments);
+    if (makes && result.IsObject() && result.AsObject() != nullptr &&
+        dynamic_cast<TZorbelScriptObject*>(result.AsObject()) == nullptr) {
+      FMadeObjects.Made(result.AsObject());
+    }
     if (variableRecord != nullptr) {
       StoreBackIntoVariable(Stack, AContext.StackOffset, *receiverSlot.Ref, receiver);
     }

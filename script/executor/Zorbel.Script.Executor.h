@@ -25,6 +25,7 @@
 #include "rtl/streams/Streams.h"
 #include "rtl/values/Value.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
+#include "script/executor/MadeObjects.h"
 #include "script/executor/StackLock.h"
 #include "script/executor/ValueStack.h"
 #include "script/types/Zorbel.Script.Types.h"
@@ -186,6 +187,10 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // running thread for each Run and Call. None (the default): the current handler class. Not
   // owned.
   void SetRunIO(IZorbelScriptRunIO* AValue) { FRunIO = AValue; }
+  // The host objects the script made with host constructors and still holds; what the host
+  // keeps of them it takes from here (HandOver), and the rest is freed when the run ends: when
+  // a run that is not kept ends, else when the executor goes.
+  TZSMadeObjects& MadeObjects() { return FMadeObjects; }
 
   // Where the instructions of the program come from (the compiler's map); with it, an error
   // that ends a run tells the place of the failing instruction and of the calls that led there.
@@ -231,7 +236,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   void ResetJumps();
   // Lets go of the script objects. Objects that outlive this (held by the host) keep no link
   // into the program or the executor, and native events hooked to their methods do nothing
-  // from now on.
+  // from now on. Then frees the host objects the script forgot.
   void ReleaseObjects();
   // Runs the initialization sections of the units, the main block and the finalization sections.
   void RunUnits();
@@ -275,6 +280,7 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   static constexpr std::size_t FreedObjectsKept = 1024;
   std::deque<Rtl::TInterfacePtr<TZorbelScriptObject>> FFreedObjects;
   std::vector<Rtl::TInterfacePtr<TZorbelScriptObject>> FObjectShells;
+  TZSMadeObjects FMadeObjects;
   // A script object of class AClass: a reused shell, or nullptr when there is none.
   TZorbelScriptObject* ReuseShell(TZSClass& AClass);
   // A new script object of class AClass, a reused shell where there is one.

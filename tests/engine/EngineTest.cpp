@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "rtl/values/ClassRegistry.h"
 #include "rtl/system/FilePath.h"
 #include "rtl/system/StandardPaths.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/ScratchFolder.h"
 #include "tests/support/ErrorMessage.h"
 
 namespace Zorbel {
@@ -19,35 +19,13 @@ using ::testing::ElementsAre;
 using Testing::ErrorMessageOf;
 using Testing::Program;
 using Testing::TCapturingEngine;
+using Testing::TScratchFolder;
 
 std::vector<std::string> Names(const std::vector<TZorbelScriptRegisteredType>& ATypes) {
   std::vector<std::string> names;
   for (const TZorbelScriptRegisteredType& type : ATypes) names.push_back(type.QualifiedName);
   return names;
 }
-
-// A scratch folder of this test's own, removed afterwards.
-class TScratchFolder {
- public:
-  TScratchFolder()
-      : FPath(std::filesystem::temp_directory_path() /
-              ("zorbel-engine-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::create_directories(FPath);
-  }
-  ~TScratchFolder() { std::filesystem::remove_all(FPath); }
-
-  // Writes the file and returns its full name.
-  std::string Write(const std::string& AName, std::string_view AText) const {
-    const std::string name = (FPath / AName).string();
-    std::ofstream(name, std::ios::binary) << AText;
-    return name;
-  }
-  std::string Path() const { return FPath.string(); }
-
- private:
-  std::filesystem::path FPath;
-};
 
 TEST(Engine, ANewEngineSearchesTheProgramAndHomeFoldersAndKnowsTheLibraries) {
   TZorbelScriptEngine engine(nullptr);

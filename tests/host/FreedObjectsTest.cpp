@@ -91,5 +91,19 @@ TEST(FreedHostObjects, AnObjectMadeLaterAtTheSameAddressWorks) {
             "True\n8\n");
 }
 
+// The run frees the host objects its script forgot, each once: TPinned's storage takes one object
+// at a time, so a second run can make its objects only when the first freed the one it forgot,
+// made at the address of one the script had freed.
+TEST(FreedHostObjects, AnObjectForgottenAtAFreedOnesAddressIsFreedWhenTheRunEnds) {
+  const std::string forgetting = TScriptHost::MainProgram("", "a, b: TPinned;",
+                                                          "  a := TPinned.Create;\n"
+                                                          "  a.Free;\n"
+                                                          "  b := TPinned.Create;\n"
+                                                          "  System.WriteLn(b.Value);");
+  TScriptHost host;
+  EXPECT_EQ(host.Run(forgetting), "7\n");
+  EXPECT_EQ(host.Run(forgetting), "7\n");
+}
+
 }  // namespace
 }  // namespace Zorbel::Testing
