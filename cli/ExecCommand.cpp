@@ -8,6 +8,7 @@
 #include "cli/ScriptLoading.h"
 #include "cli/ScriptPlaces.h"
 #include "rtl/streams/Streams.h"
+#include "script/ErrorPlaces.h"
 #include "script/bytecode/ImageChecks.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 
@@ -35,15 +36,16 @@ CommandAction SetupExec(CLI::App& command) {
       refusal = error.Message();
     }
     // Like the errors of running it, an image that does not run names itself first.
-    if (refusal) throw Rtl::Exception(options->File + ": " + *refusal);
+    if (refusal) RaiseLocated(EZorbelScriptError(*refusal, {{options->File}}));
     BindLibraries();
     const TConsoleIOScope console;
     TZorbelScriptExecutor executor;
     executor.SetCheckStackBalance(options->CheckStack);
     try {
       executor.Run(image);
-    } catch (const EZorbelScriptExecutionError& error) {
-      RaiseLocated(nullptr, options->File, error, false);
+    } catch (EZorbelScriptExecutionError& error) {
+      error.SetPlace(TZorbelScriptErrorPlaces(nullptr, options->File).OfRun(error));
+      RaiseLocated(error);
     }
     return ExitSuccess;
   };

@@ -5,7 +5,9 @@
 #include "rtl/system/Exceptions.h"
 #include "rtl/system/FilePath.h"
 #include "rtl/text/TextCompare.h"
+#include "script/CallArguments.h"
 #include "script/EmbeddedIODispatcher.h"
+#include "script/ErrorPlaces.h"
 #include "script/ScriptPipeline.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"
 #include "script/lib/Zorbel.Script.Lib.OS.h"
@@ -56,7 +58,18 @@ Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
   if (routine == nullptr) {
     throw EZorbelScriptEngineError("script routine \"" + std::string(AName) + "\" not found");
   }
-  Executor->Call(routine, AArgs);
+  const TZorbelScriptErrorPlaces places(Parser.get(), SourceName);
+  std::vector<Rtl::TValue> arguments;
+  try {
+    arguments = CallArguments(*routine, AArgs);
+  } catch (const Rtl::Exception&) {
+    RaisePlaced(places.OfRoutine(*routine));
+  }
+  try {
+    Executor->CallFromHost(routine, arguments);
+  } catch (const EZorbelScriptExecutionError& error) {
+    RaisePlaced(places.OfRun(error));
+  }
   return routine->HasResult() ? Executor->Context()->PopStackValue().Value : Rtl::TValue();
 }
 
@@ -72,7 +85,7 @@ TZorbelScriptEngine::TZorbelScriptEngine(Rtl::TComponent* AOwner)
 TZorbelScriptEngine::~TZorbelScriptEngine() {
   // The items first: a kept run of an item may still be called from an item's event.
   FScripts.reset();
-  FExecutors.clear();
+  FKeptRuns.clear();
 }
 
 void TZorbelScriptEngine::SetLibraryBinder(TZorbelScriptLibraryBinder* AValue) {
@@ -130,7 +143,11 @@ TZorbelScriptLibraryBinder* TZorbelScriptEngine::FindBinder(const std::string& A
 void TZorbelScriptEngine::LoadFromFile(const std::string& AFilename) {
   FSearchPaths.Add(Rtl::ExtractFilePath(AFilename));
   Rtl::TMemoryStream stream;
-  stream.LoadFromFile(AFilename);
+  try {
+    stream.LoadFromFile(AFilename);
+  } catch (const Rtl::Exception&) {
+    RaisePlaced({{AFilename}});
+  }
   stream.SetPosition(0);
   LoadFromStream(stream, AFilename);
 }
@@ -141,7 +158,12 @@ void TZorbelScriptEngine::LoadFromStream(Rtl::TStream& AStream, std::string_view
   FCompiled = false;
   FLoaded = false;
   FParser = NewParser(*this);
-  FParser->LoadUnitFromStream(AStream, ASourceName);
+  FSourceName = ASourceName;
+  try {
+    FParser->LoadUnitFromStream(AStream, ASourceName);
+  } catch (const Rtl::Exception&) {
+    RaisePlaced(Places().OfLoad());
+  }
   FLoaded = true;
 }
 
@@ -153,7 +175,13 @@ void TZorbelScriptEngine::Compile() {
   }
   FCompiled = false;
   FCompiler = NewCompiler(*FParser, FOutputFileName);
-  FCompiler->Execute();
+  try {
+    FCompiler->Execute();
+  } catch (const EZorbelScriptCompilerException& error) {
+    RaisePlaced(Places().OfCompile(error));
+  } catch (const Rtl::Exception&) {
+    RaisePlaced({});  // no entity to point at: an image that cannot be written, say
+  }
   FCompiled = true;
 }
 
@@ -165,12 +193,17 @@ void TZorbelScriptEngine::Execute(bool AKeepAlive, std::stop_token AStop) {
   }
   std::unique_ptr<TZorbelScriptExecutor> executor = NewExecutor(*FCompiler, std::move(AStop));
   executor->SetCheckStackBalance(FCheckStackBalance);
-  if (!AKeepAlive) {
-    executor->Run(FCompiler->ByteCode(), false);
-    return;
+  TZorbelScriptExecutor& running = *executor;
+  if (AKeepAlive) FKeptRuns.push_back({FParser, FCompiler, std::move(executor), FSourceName});
+  try {
+    running.Run(FCompiler->ByteCode(), AKeepAlive);
+  } catch (const EZorbelScriptExecutionError& error) {
+    RaisePlaced(Places().OfRun(error));
   }
-  FExecutors.push_back({FParser, FCompiler, std::move(executor)});
-  FExecutors.back().Executor->Run(FCompiler->ByteCode(), true);
+}
+
+TZorbelScriptErrorPlaces TZorbelScriptEngine::Places() const {
+  return TZorbelScriptErrorPlaces(FParser.get(), FSourceName);
 }
 
 void TZorbelScriptEngine::RunScript(TZorbelScript* AScript) {
