@@ -1,5 +1,6 @@
 #include "script/ErrorPlaces.h"
 
+#include "rtl/text/TextCompare.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 
 namespace Zorbel {
@@ -25,14 +26,23 @@ TZorbelScriptErrorPlace TZorbelScriptErrorPlaces::OfRun(
 }
 
 TZorbelScriptErrorPlace TZorbelScriptErrorPlaces::OfRoutine(const TZSFunc& ARoutine) const {
-  const PZSUnit unit = ARoutine.GetUnit();
-  TZorbelScriptCustomUnitEntity* source =
-      FParser != nullptr && unit != nullptr ? FParser->GetUnitEntity(unit->GetNameStr()) : nullptr;
-  const auto* method = source != nullptr ? dynamic_cast<const TZorbelScriptMethod*>(
-                                               source->GetValue(ARoutine.GetNameStr(), false))
-                                         : nullptr;
-  if (method == nullptr || method->GUID() != ARoutine.Symbol.ID) return {Source()};
+  const TZorbelScriptMethod* method = FParser != nullptr ? Declaration(ARoutine) : nullptr;
+  if (method == nullptr) return {Source()};
   return {InUnit(method->SourceFile(), method->CodePos().Y, method->CodePos().X)};
+}
+
+const TZorbelScriptMethod* TZorbelScriptErrorPlaces::Declaration(const TZSFunc& ARoutine) const {
+  const PZSUnit unit = ARoutine.GetUnit();
+  if (unit == nullptr) return nullptr;
+  // Units are registered by their names, the program by its kind: the one of that name is
+  // looked for among them all.
+  for (const auto& entry : FParser->UnitEntities()) {
+    if (!Rtl::SameText(entry.Value->Name(), unit->GetNameStr())) continue;
+    const auto* method = dynamic_cast<const TZorbelScriptMethod*>(
+        entry.Value->GetValue(ARoutine.GetNameStr(), false));
+    return method != nullptr && method->GUID() == ARoutine.Symbol.ID ? method : nullptr;
+  }
+  return nullptr;
 }
 
 TZorbelScriptFilePlace TZorbelScriptErrorPlaces::InUnit(const std::string& AUnit, int32_t ALine,

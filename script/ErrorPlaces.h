@@ -16,6 +16,7 @@
 
 namespace Zorbel {
 
+class TZorbelScriptMethod;
 class TZorbelScriptParserDelphi;
 
 class TZorbelScriptErrorPlaces {
@@ -38,6 +39,8 @@ class TZorbelScriptErrorPlaces {
  private:
   TZorbelScriptFilePlace Source() const { return {FSourceName}; }
   TZorbelScriptFilePlace Of(const std::optional<TZSSourcePlace>& APlace) const;
+  // The method entity a routine of the program was compiled from; none when it is not found.
+  const TZorbelScriptMethod* Declaration(const TZSFunc& ARoutine) const;
 
   const TZorbelScriptParserDelphi* FParser;
   std::string FSourceName;
