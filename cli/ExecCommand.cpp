@@ -25,11 +25,8 @@ CommandAction SetupExec(CLI::App& command) {
     const TConsoleIOScope console;
     try {
       engine.ExecuteImage(options->File);
-    } catch (const EZorbelScriptExecutionError& error) {
-      RaiseLocated(nullptr, options->File, error, false);
-    } catch (const Rtl::Exception& error) {
-      // Like the errors of running it, an image that does not run names itself first.
-      throw Rtl::Exception(options->File + ": " + error.Message());
+    } catch (const EZorbelScriptError& error) {
+      RaiseLocated(error);
     }
     return ExitSuccess;
   };

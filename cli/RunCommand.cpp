@@ -28,14 +28,14 @@ CommandAction SetupRun(CLI::App& command) {
     engine.SetCheckStackBalance(options->CheckStack);
     try {
       engine.Compile();
-    } catch (const EZorbelScriptCompilerException& error) {
-      RaiseLocated(*script, error);
+    } catch (const EZorbelScriptError& error) {
+      RaiseLocated(error);
     }
     const TConsoleIOScope console;
     try {
       engine.Execute(false);
-    } catch (const EZorbelScriptExecutionError& error) {
-      RaiseLocated(script.get(), options->Load.FileName, error, options->Trace);
+    } catch (const EZorbelScriptError& error) {
+      RaiseLocated(error, options->Trace);
     }
     return ExitSuccess;
   };

@@ -1,24 +1,10 @@
 #include "cli/ScriptLoading.h"
 
-#include <fmt/format.h>
-
 #include <filesystem>
 
-#include "rtl/system/Exceptions.h"
+#include "cli/ScriptPlaces.h"
 
 namespace Zorbel::Cli {
-namespace {
-
-std::string Located(const TZorbelScriptParserDelphi* AParser, const std::string& AFileName,
-                    const std::string& AMessage) {
-  if (AParser == nullptr || AParser->ErrorPosition().File.empty()) {
-    return fmt::format("{}: {}", AFileName, AMessage);
-  }
-  const TZorbelScriptSourcePosition& where = AParser->ErrorPosition();
-  return fmt::format("{}:{}:{}: {}", where.File, where.Pos.Y, where.Pos.X, AMessage);
-}
-
-}  // namespace
 
 void TLoadOptions::AddTo(CLI::App& ACommand) {
   ACommand.add_option("-I,--include", SearchPaths, "Add a folder to search for used units")
@@ -43,8 +29,8 @@ std::unique_ptr<TLoadedScript> LoadScript(const TLoadOptions& AOptions) {
   for (const std::string& symbol : AOptions.Defines) engine.CompilerDirectives().Add(symbol);
   try {
     engine.LoadFromFile(AOptions.FileName);
-  } catch (const Rtl::Exception& error) {
-    throw Rtl::Exception(Located(engine.Parser(), AOptions.FileName, error.Message()));
+  } catch (const EZorbelScriptError& error) {
+    RaiseLocated(error);
   }
   return loaded;
 }

@@ -1,22 +1,13 @@
 #pragma once
-// Errors of the compiler and the machine reported where editors look for them:
-// "FILE:LINE:COL: MESSAGE", or "FILE: MESSAGE" when no place is known, the message unchanged.
-#include <string>
-
-#include "cli/ScriptLoading.h"
-#include "script/entities/EntityErrors.h"
-#include "script/values/ScriptErrors.h"
+// Script errors reported as the engine's formatter writes them (script/ErrorReport.h): where
+// editors look for them, "FILE:LINE:COL: MESSAGE", or "FILE: MESSAGE" when only the file is
+// known, the message unchanged.
+#include "script/bytecode/ScriptError.h"
 
 namespace Zorbel::Cli {
 
-// The compiler error at the place of the entity that failed.
-[[noreturn]] void RaiseLocated(const TLoadedScript& AScript,
-                               const EZorbelScriptCompilerException& AError);
-
-// The run-time error at the failing instruction; with ATrace the script routines that led there
-// follow, one line each ("  at Routine (FILE:LINE:COL)"). AScript may be none (an image run
-// without its source): then AFileName names the error.
-[[noreturn]] void RaiseLocated(const TLoadedScript* AScript, const std::string& AFileName,
-                               const EZorbelScriptExecutionError& AError, bool ATrace);
+// The error at its place; with ACallChain the script routines that led there follow, one line
+// each ("  at Routine (FILE:LINE:COL)").
+[[noreturn]] void RaiseLocated(const EZorbelScriptError& AError, bool ACallChain = false);
 
 }  // namespace Zorbel::Cli

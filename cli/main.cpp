@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "rtl/system/Exceptions.h"
+#include "script/ErrorReport.h"
 
 namespace Zorbel::Cli {
 
@@ -18,10 +19,7 @@ namespace {
 
 // A script error is reported as exactly one line: the message, nothing added.
 int ReportError(const std::string& message) {
-  std::string line = message;
-  std::replace(line.begin(), line.end(), '\n', ' ');
-  std::replace(line.begin(), line.end(), '\r', ' ');
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%s\n", OneLine(message).c_str());
   return ExitScriptError;
 }
 

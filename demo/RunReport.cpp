@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include "script/ErrorReport.h"
+
 namespace Zorbel::Demo {
 
 QString ElapsedTimeLine(qint64 AMilliseconds) {
@@ -11,10 +13,10 @@ QString ElapsedTimeLine(qint64 AMilliseconds) {
       .arg(locale.toString(static_cast<double>(AMilliseconds) / 1000, 'f', 2));
 }
 
-QString ErrorLine(const std::string& AMessage) {
-  QString line = QString::fromStdString(AMessage);
-  line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return line;
+QString ErrorLine(const std::string& AMessage) { return QString::fromStdString(OneLine(AMessage)); }
+
+QString ErrorLine(const EZorbelScriptError& AError) {
+  return QString::fromStdString(ErrorReport(AError, {.Place = false}).front());
 }
 
 }  // namespace Zorbel::Demo

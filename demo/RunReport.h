@@ -5,6 +5,8 @@
 #include <QtGlobal>
 #include <string>
 
+#include "script/bytecode/ScriptError.h"
+
 namespace Zorbel::Demo {
 
 // "Elapsed Time: %n sec." with the whole milliseconds as seconds, in the user's locale (the
@@ -13,5 +15,7 @@ QString ElapsedTimeLine(qint64 AMilliseconds);
 
 // An error message as one line: its line breaks become blanks.
 QString ErrorLine(const std::string& AMessage);
+// A script error as the engine reports it, without its place, which is the editor's to show.
+QString ErrorLine(const EZorbelScriptError& AError);
 
 }  // namespace Zorbel::Demo

@@ -59,6 +59,8 @@ QString TScriptRunner::RunOnWorker(const TLoad& ALoad, std::stop_token AStop) {
     stopwatch.start();
     FEngine.Execute(/*AKeepAlive=*/false, std::move(AStop));
     return ElapsedTimeLine(stopwatch.elapsed());
+  } catch (const EZorbelScriptError& error) {
+    return ErrorLine(error);
   } catch (const std::exception& error) {
     return ErrorLine(error.what());
   }

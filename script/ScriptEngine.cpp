@@ -1,11 +1,15 @@
 #include "script/ScriptEngine.h"
 
+#include <optional>
+
 #include "rtl/binding/Binding.h"
 #include "rtl/values/ClassRegistry.h"
 #include "rtl/system/Exceptions.h"
 #include "rtl/system/FilePath.h"
 #include "rtl/text/TextCompare.h"
+#include "script/CallArguments.h"
 #include "script/EmbeddedIODispatcher.h"
+#include "script/ErrorPlaces.h"
 #include "script/ScriptPipeline.h"
 #include "script/bytecode/ImageChecks.h"
 #include "script/lib/Zorbel.Script.Lib.Math.h"
@@ -42,6 +46,25 @@ class TZorbelScriptModule {
 
 const TZorbelScriptModule Module;
 
+void LoadPlaced(TZorbelScriptParserDelphi& AParser, Rtl::TStream& ASource,
+                const std::string& ASourceName) {
+  try {
+    AParser.LoadUnitFromStream(ASource, ASourceName);
+  } catch (const Rtl::Exception&) {
+    RaisePlaced(TZorbelScriptErrorPlaces(&AParser, ASourceName).OfLoad());
+  }
+}
+
+void CompilePlaced(TZorbelScriptCompiler& ACompiler, const TZorbelScriptErrorPlaces& APlaces) {
+  try {
+    ACompiler.Execute();
+  } catch (const EZorbelScriptCompilerException& error) {
+    RaisePlaced(APlaces.OfCompile(error));
+  } catch (const Rtl::Exception&) {
+    RaisePlaced({});  // no entity to point at: an image that cannot be written, say
+  }
+}
+
 }  // namespace
 
 Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
@@ -57,7 +80,18 @@ Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
   if (routine == nullptr) {
     throw EZorbelScriptEngineError("script routine \"" + std::string(AName) + "\" not found");
   }
-  Executor->Call(routine, AArgs);
+  const TZorbelScriptErrorPlaces places(Parser.get(), SourceName);
+  std::vector<Rtl::TValue> arguments;
+  try {
+    arguments = CallArguments(*routine, AArgs);
+  } catch (const Rtl::Exception&) {
+    RaisePlaced(places.OfRoutine(*routine));
+  }
+  try {
+    Executor->CallFromHost(routine, arguments);
+  } catch (const EZorbelScriptExecutionError& error) {
+    RaisePlaced(places.OfRun(error));
+  }
   return routine->HasResult() ? Executor->Context()->PopStackValue().Value : Rtl::TValue();
 }
 
@@ -85,7 +119,7 @@ TZorbelScriptEngine::TZorbelScriptEngine(Rtl::TComponent* AOwner)
 TZorbelScriptEngine::~TZorbelScriptEngine() {
   // The items first: a kept run of an item may still be called from an item's event.
   FScripts.reset();
-  FExecutors.clear();
+  FKeptRuns.clear();
 }
 
 void TZorbelScriptEngine::SetLibraryBinder(TZorbelScriptLibraryBinder* AValue) {
@@ -143,7 +177,11 @@ TZorbelScriptLibraryBinder* TZorbelScriptEngine::FindBinder(const std::string& A
 void TZorbelScriptEngine::LoadFromFile(const std::string& AFilename) {
   FSearchPaths.Add(Rtl::ExtractFilePath(AFilename));
   Rtl::TMemoryStream stream;
-  stream.LoadFromFile(AFilename);
+  try {
+    stream.LoadFromFile(AFilename);
+  } catch (const Rtl::Exception&) {
+    RaisePlaced({{AFilename}});
+  }
   stream.SetPosition(0);
   LoadFromStream(stream, AFilename);
 }
@@ -154,7 +192,8 @@ void TZorbelScriptEngine::LoadFromStream(Rtl::TStream& AStream, std::string_view
   FCompiled = false;
   FLoaded = false;
   FParser = NewParser(*this);
-  FParser->LoadUnitFromStream(AStream, ASourceName);
+  FSourceName = ASourceName;
+  LoadPlaced(*FParser, AStream, FSourceName);
   FLoaded = true;
 }
 
@@ -170,7 +209,7 @@ void TZorbelScriptEngine::Compile() {
 void TZorbelScriptEngine::CompileTo(const std::string& AOutputFileName) {
   FCompiled = false;
   FCompiler = NewCompiler(*FParser, AOutputFileName);
-  FCompiler->Execute();
+  CompilePlaced(*FCompiler, Places());
   FCompiled = true;
 }
 
@@ -180,24 +219,41 @@ void TZorbelScriptEngine::Execute(bool AKeepAlive, std::stop_token AStop) {
                                        ? "Execute needs a compiled script: the last Compile failed"
                                        : "Execute needs a compiled script: call Compile first");
   }
-  RunCompiled(FParser, FCompiler, nullptr, AKeepAlive, std::move(AStop));
+  RunCompiled({FParser, FCompiler, nullptr, FSourceName}, nullptr, AKeepAlive, std::move(AStop));
 }
 
-void TZorbelScriptEngine::RunCompiled(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
-                                      std::shared_ptr<TZorbelScriptCompiler> ACompiler,
-                                      const TZorbelScript* AScript, bool AKeepAlive,
-                                      std::stop_token AStop) {
-  std::unique_ptr<TZorbelScriptExecutor> executor =
-      NewExecutor(*ACompiler, *this, AScript, std::move(AStop));
-  executor->SetCheckStackBalance(FCheckStackBalance);
-  if (!AKeepAlive) {
-    executor->Run(ACompiler->ByteCode(), false);
-    return;
+TZorbelScriptErrorPlaces TZorbelScriptEngine::Places() const {
+  return TZorbelScriptErrorPlaces(FParser.get(), FSourceName);
+}
+
+void TZorbelScriptEngine::RunItem(const TZorbelScript& AScript, Rtl::TStream& ASource,
+                                  bool AKeepAlive, std::stop_token AStop) {
+  TZorbelScriptKeptRun run{NewParser(*this), nullptr, nullptr, AScript.DisplayName()};
+  LoadPlaced(*run.Parser, ASource, run.SourceName);
+  run.Compiler = NewCompiler(*run.Parser, FOutputFileName);
+  CompilePlaced(*run.Compiler, TZorbelScriptErrorPlaces(run.Parser.get(), run.SourceName));
+  RunCompiled(std::move(run), &AScript, AKeepAlive, std::move(AStop));
+}
+
+void TZorbelScriptEngine::RunCompiled(TZorbelScriptKeptRun ARun, const TZorbelScript* AScript,
+                                      bool AKeepAlive, std::stop_token AStop) {
+  ARun.Executor = NewExecutor(*ARun.Compiler, *this, AScript, std::move(AStop));
+  ARun.Executor->SetCheckStackBalance(FCheckStackBalance);
+  TZorbelScriptExecutor& running = *ARun.Executor;
+  Rtl::TStream& image = ARun.Compiler->ByteCode();
+  const TZorbelScriptErrorPlaces places(ARun.Parser.get(), ARun.SourceName);
+  // A kept run stays even when its main block fails: its routines may still be called.
+  std::optional<TZorbelScriptKeptRun> dropped;
+  if (AKeepAlive) {
+    FKeptRuns.push_back(std::move(ARun));
+  } else {
+    dropped.emplace(std::move(ARun));
   }
-  TZorbelScriptExecutor& kept = *executor;
-  Rtl::TStream& image = ACompiler->ByteCode();
-  FExecutors.push_back({std::move(AParser), std::move(ACompiler), std::move(executor)});
-  kept.Run(image, true);
+  try {
+    running.Run(image, AKeepAlive);
+  } catch (const EZorbelScriptExecutionError& error) {
+    RaisePlaced(places.OfRun(error));
+  }
 }
 
 void TZorbelScriptEngine::RunScript(TZorbelScript* AScript, std::stop_token AStop) {
@@ -214,15 +270,23 @@ void TZorbelScriptEngine::RunString(std::string_view ASource, std::string_view A
 
 void TZorbelScriptEngine::ExecuteImage(const std::string& AFileName, std::stop_token AStop) {
   Rtl::TMemoryStream image;
-  image.LoadFromFile(AFileName);
-  image.SetPosition(0);
-  // Addresses in an image belong to the process that compiled it: here they point nowhere.
-  if (const std::optional<std::string> refusal = ForeignRunRefusal(*TZSProgram::Read(image))) {
-    throw EZorbelScriptImageError(*refusal);
+  std::optional<std::string> refusal;
+  try {
+    image.LoadFromFile(AFileName);
+    image.SetPosition(0);
+    // Addresses in an image belong to the process that compiled it: here they point nowhere.
+    refusal = ForeignRunRefusal(*TZSProgram::Read(image));
+  } catch (const Rtl::Exception& error) {
+    refusal = error.Message();
   }
+  if (refusal) throw EZorbelScriptImageError(*refusal, {{AFileName}});
   std::unique_ptr<TZorbelScriptExecutor> executor = NewImageExecutor(*this, std::move(AStop));
   executor->SetCheckStackBalance(FCheckStackBalance);
-  executor->Run(image, false);
+  try {
+    executor->Run(image, false);
+  } catch (const EZorbelScriptExecutionError& error) {
+    RaisePlaced(TZorbelScriptErrorPlaces(nullptr, AFileName).OfRun(error));
+  }
 }
 
 void TZorbelScriptEngine::RunScripts() {

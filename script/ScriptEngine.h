@@ -3,7 +3,9 @@
 // (search paths, compiler directives, the native types registered for scripts), drives the
 // pipeline (LoadFromStream or LoadFromFile parses, Compile turns the entity tree into a bytecode
 // image, Execute runs the image on a new executor), keeps the executors of runs kept alive, and
-// holds the script items that can start by themselves once the engine has been loaded.
+// holds the script items that can start by themselves once the engine has been loaded. Every
+// error of the pipeline and of a kept run's Call leaves it as an EZorbelScriptError with its
+// place (script/ErrorReport.h writes it for a person).
 //
 //   TZorbelScriptEngine engine(nullptr);
 //   engine.RegisterNativeClass(MyHostClass());
@@ -25,6 +27,7 @@
 #include "rtl/values/Value.h"
 #include "script/LibraryBinder.h"
 #include "script/ScriptItem.h"
+#include "script/bytecode/ScriptError.h"
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/executor/Zorbel.Script.Executor.h"
 #include "script/parser/ParserSettings.h"
@@ -32,21 +35,29 @@
 
 namespace Zorbel {
 
-// A step of the pipeline asked for before the step it needs.
-ZORBEL_DECLARE_EXCEPTION(EZorbelScriptEngineError, Rtl::Exception, "script engine error")
+// A step of the pipeline asked for before the step it needs, or a routine of a kept run called
+// that is not there or with arguments that do not fit it.
+ZORBEL_DECLARE_EXCEPTION(EZorbelScriptEngineError, EZorbelScriptError, "script engine error")
 // An image that cannot run in this process.
-ZORBEL_DECLARE_EXCEPTION(EZorbelScriptImageError, Rtl::Exception, "script image error")
+ZORBEL_DECLARE_EXCEPTION(EZorbelScriptImageError, EZorbelScriptError, "script image error")
+
+class TZorbelScriptErrorPlaces;
 
 // A run kept alive with what it was made from: its executor, the compiler whose image and source
-// map it uses, and the parser of that compiler. Freed in that order.
+// map it uses, and the parser of that compiler (freed in that order); and the name of the source
+// it was loaded from, where errors of its calls are placed when nothing nearer is known.
 struct TZorbelScriptKeptRun {
   std::shared_ptr<TZorbelScriptParserDelphi> Parser;
   std::shared_ptr<TZorbelScriptCompiler> Compiler;
   std::unique_ptr<TZorbelScriptExecutor> Executor;
+  std::string SourceName{};
 
   // Calls the routine of the program named AName (in any letter case) with the arguments and
-  // returns its result (the empty value for a procedure). EZorbelScriptEngineError when the
-  // program has no such routine; errors of the call propagate.
+  // returns its result (the empty value for a procedure). The arguments must match the
+  // routine's parameters in number and kind (see script/CallArguments.h); a record is passed
+  // for a parameter of its record type. EZorbelScriptEngineError when the program has no such
+  // routine or the arguments do not fit, placed at the routine's declaration; an error of the
+  // call leaves with its message unchanged and the script routines it passed.
   Rtl::TValue Call(std::string_view AName, std::span<const Rtl::TValue> AArgs = {}) const;
 
   // Takes the host object AValue names (a result of Call the host keeps) from the run: the host
@@ -110,11 +121,12 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   // ---- The pipeline ----
 
   // Appends the file's folder (as given, possibly empty) to SearchPaths, then loads the file's
-  // text; errors name the file. EFOpenError when it cannot be read.
+  // text; errors name the file, also when it cannot be read.
   void LoadFromFile(const std::string& AFilename);
   // Replaces the parser by a new one that reads the UTF-8 text from the stream's position;
-  // ASourceName names the source in the parser's ErrorPosition. A parse error propagates and
-  // leaves the failed parser. The compiler of the previous load goes with it.
+  // ASourceName names the source in the parser's ErrorPosition and in the places of errors. A
+  // parse error propagates and leaves the failed parser. The compiler of the previous load goes
+  // with it.
   void LoadFromStream(Rtl::TStream& AStream, std::string_view ASourceName = {});
   // Replaces the compiler by a new one over the parser and compiles; an error propagates and
   // leaves the failed compiler. Refused when no load has succeeded.
@@ -145,7 +157,7 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   TZorbelScriptParserDelphi* Parser() const { return FParser.get(); }
   TZorbelScriptCompiler* Compiler() const { return FCompiler.get(); }
   // The runs kept alive, in the order they were started; freed with the engine.
-  const std::vector<TZorbelScriptKeptRun>& KeptRuns() const { return FExecutors; }
+  const std::vector<TZorbelScriptKeptRun>& KeptRuns() const { return FKeptRuns; }
 
  protected:
   // Binds the library binder and runs the auto-start items, unless the engine is being designed.
@@ -155,24 +167,31 @@ class TZorbelScriptEngine : public Rtl::TComponent,
  private:
   friend class TZorbelScript;
 
-  // The step Execute and the script items share: runs the image of ACompiler (made over
-  // AParser) on a new executor, as a run of the item AScript (nullptr: of the engine itself).
-  void RunCompiled(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
-                   std::shared_ptr<TZorbelScriptCompiler> ACompiler, const TZorbelScript* AScript,
-                   bool AKeepAlive, std::stop_token AStop);
+  // Loads, compiles and runs the text of the item AScript as LoadFromStream, Compile and Execute
+  // do, on a parser and compiler of its own (the engine's own stay as they are).
+  void RunItem(const TZorbelScript& AScript, Rtl::TStream& ASource, bool AKeepAlive,
+               std::stop_token AStop);
+  // The step Execute and the script items share: runs the image of ARun's compiler on a new
+  // executor (kept with ARun when AKeepAlive), as a run of the item AScript (nullptr: of the
+  // engine itself); errors leave placed in ARun's source.
+  void RunCompiled(TZorbelScriptKeptRun ARun, const TZorbelScript* AScript, bool AKeepAlive,
+                   std::stop_token AStop);
   // Compile, saving the image to AOutputFileName (empty: nowhere).
   void CompileTo(const std::string& AOutputFileName);
   // The binder of that name among the owner's components; EReadError when there is none.
   TZorbelScriptLibraryBinder* FindBinder(const std::string& AName) const;
+  // Where the errors of the last load and what was made from it happened.
+  TZorbelScriptErrorPlaces Places() const;
 
   std::unique_ptr<TZorbelScriptCollection> FScripts;
   Rtl::TStringList FSearchPaths;
   Rtl::TStringList FCompilerDirectives;
   std::shared_ptr<TZorbelScriptParserDelphi> FParser;
-  bool FLoaded = false;  // the parser's load succeeded
+  std::string FSourceName;  // of the last load
+  bool FLoaded = false;     // the parser's load succeeded
   std::shared_ptr<TZorbelScriptCompiler> FCompiler;
   bool FCompiled = false;  // the compiler's pass succeeded
-  std::vector<TZorbelScriptKeptRun> FExecutors;
+  std::vector<TZorbelScriptKeptRun> FKeptRuns;
   TZorbelScriptLibraryBinder* FLibraryBinder = nullptr;
   std::string FOutputFileName = TZorbelScriptCompiler::DefaultOutputFileName;
   bool FCheckStackBalance = false;

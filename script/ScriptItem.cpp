@@ -35,14 +35,9 @@ TZorbelScriptEngine& TZorbelScript::Engine() const {
 }
 
 void TZorbelScript::Execute(std::stop_token AStop) {
-  TZorbelScriptEngine& engine = Engine();
   // The lines go to the parser as they are held: UTF-8.
   Rtl::TStringStream stream(FSourceCode.Text());
-  std::shared_ptr<TZorbelScriptParserDelphi> parser = NewParser(engine);
-  parser->LoadUnitFromStream(stream, FName);
-  std::shared_ptr<TZorbelScriptCompiler> compiler = NewCompiler(*parser, engine.OutputFileName());
-  compiler->Execute();
-  engine.RunCompiled(std::move(parser), std::move(compiler), this, FKeepAlive, std::move(AStop));
+  Engine().RunItem(*this, stream, FKeepAlive, std::move(AStop));
 }
 
 void TZorbelScript::ReadProperty(const Rtl::TStreamedProperty& AProperty) {

@@ -26,11 +26,11 @@ std::string CompilerMessage(const TZorbelScriptEntity* AEntity, std::string_view
 
 EZorbelScriptParserException::EZorbelScriptParserException(const TZorbelScriptParserBase* AParser,
                                                            std::string_view AMessage)
-    : Rtl::Exception(ParserMessage(AParser, AMessage)) {}
+    : EZorbelScriptError(ParserMessage(AParser, AMessage)) {}
 
 EZorbelScriptCompilerException::EZorbelScriptCompilerException(const TZorbelScriptEntity* AEntity,
                                                                std::string_view AMessage)
-    : Rtl::Exception(CompilerMessage(AEntity, AMessage)),
+    : EZorbelScriptError(CompilerMessage(AEntity, AMessage)),
       FUnitName(AEntity != nullptr ? AEntity->SourceFile() : std::string()),
       FPosition(AEntity != nullptr ? AEntity->CodePos() : TTokenPoint{}) {}
 

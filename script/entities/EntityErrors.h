@@ -1,12 +1,13 @@
 #pragma once
 // The errors of building and compiling the entity tree. Both quote the place in the source they
 // refer to: a parser error the position the parser facade is reading, a compiler error the
-// position at which the failing entity was created.
+// position at which the failing entity was created. Both are script errors, whose place in a
+// file the engine fills in.
 #include <string>
 #include <string_view>
 
-#include "rtl/system/Exceptions.h"
 #include "rtl/text/Format.h"
+#include "script/bytecode/ScriptError.h"
 #include "script/lexer/Zorbel.Script.Lexer.h"
 
 namespace Zorbel {
@@ -14,7 +15,7 @@ namespace Zorbel {
 class TZorbelScriptParserBase;
 class TZorbelScriptEntity;
 
-class EZorbelScriptParserException : public Rtl::Exception {
+class EZorbelScriptParserException : public EZorbelScriptError {
  public:
   // "<PARSER-ERROR>: file [Line: y, Col: x] - message". Without a parser facade there is no
   // position to quote: a plain error "EZorbelScriptParserException - invalid parser instance
@@ -29,7 +30,7 @@ class EZorbelScriptParserException : public Rtl::Exception {
   }
 };
 
-class EZorbelScriptCompilerException : public Rtl::Exception {
+class EZorbelScriptCompilerException : public EZorbelScriptError {
  public:
   // "<COMPILER-ERROR>: file [Line: y, Col: x] - message" with the entity's unit and creation
   // position; without an entity the file is empty and the position (0, 0).

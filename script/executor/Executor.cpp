@@ -17,6 +17,29 @@ std::string StreamBytes(Rtl::TStream& AStream) {
   return AStream.ReadBytes(AStream.Size());
 }
 
+std::string MessageOf(const std::exception& AError) {
+  const auto* error = dynamic_cast<const Rtl::Exception*>(&AError);
+  return error != nullptr ? error->Message() : AError.what();
+}
+
+// The symbol an argument of a host's call carries on the stack: an object its class (its script
+// class for a script object, so that its script fields and methods are found through it), a
+// record the parameter it is passed for (whose type names the record type).
+PZSSymbolID ArgumentRef(const TZSProgram& AProgram, const TZSFunc& AFunc, std::size_t AIndex,
+                        const Rtl::TValue& AArgument) {
+  if (Rtl::TObject* object = AArgument.IsObject() ? AArgument.AsObject() : nullptr) {
+    const auto* script = dynamic_cast<const TZorbelScriptObject*>(object);
+    return script != nullptr && script->ScriptClassType() != nullptr
+               ? script->ScriptClassType()
+               : AProgram.FindNativeSymbol(Rtl::TTypeRegistry::Instance().ClassOf(*object));
+  }
+  if (AArgument.Kind() == Rtl::tkRecord && AIndex < AFunc.Params.size() &&
+      AFunc.Params[AIndex]->_Type.Kind() == zsStruct) {
+    return AFunc.Params[AIndex].get();
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 const TZSHandlerTable& StandardHandlers() {
@@ -87,23 +110,28 @@ TZorbelScriptObject& TZorbelScriptExecutor::NewScriptObject(TZSClass& AClass) {
   return *made;
 }
 
-void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
-  const auto* error = dynamic_cast<const Rtl::Exception*>(&AError);
-  std::vector<TZSTraceFrame> trace = std::move(FErrorFrames);
+void TZorbelScriptExecutor::ClearErrorFrames() {
   FErrorFrames.clear();
   FErrorBlocks.clear();
   FTracedError = nullptr;
-  throw EZorbelScriptExecutionError(
-      "execution error: " + (error != nullptr ? error->Message() : AError.what()),
-      std::move(trace));
+}
+
+std::vector<TZSTraceFrame> TZorbelScriptExecutor::TakeErrorFrames() {
+  std::vector<TZSTraceFrame> trace = std::move(FErrorFrames);
+  ClearErrorFrames();
+  return trace;
+}
+
+void TZorbelScriptExecutor::RaiseExecutionError(const std::exception& AError) {
+  std::string message = "execution error: " + MessageOf(AError);
+  throw EZorbelScriptExecutionError(std::move(message), TakeErrorFrames());
 }
 
 void TZorbelScriptExecutor::NoteErrorFrame(const TZorbelScriptContext& AContext,
                                            uint32_t APosition) {
   const std::exception_ptr error = std::current_exception();
   if (error != FTracedError) {
-    FErrorFrames.clear();
-    FErrorBlocks.clear();
+    ClearErrorFrames();
     FTracedError = error;
   }
   if (!FErrorBlocks.empty() && FErrorBlocks.back() == AContext._Block) return;
@@ -143,9 +171,7 @@ void TZorbelScriptExecutor::Run(Rtl::TStream& AByteCode, bool AKeepAlive) {
   FHalted = false;
   FTerminateRequested = false;
   ResetJumps();
-  FErrorFrames.clear();
-  FErrorBlocks.clear();
-  FTracedError = nullptr;
+  ClearErrorFrames();
   FContext = TZorbelScriptContext::Create(this, nullptr);
   FOverrides.clear();
   auto release = [this] {
@@ -235,20 +261,21 @@ void TZorbelScriptExecutor::Call(PZSFunc AFunc, std::span<const Rtl::TValue> AAr
   const PZSProgram program = AFunc->GetProgram();
   if (program == nullptr)
     throw Rtl::EAbort("call not possible - program rtti information not found");
-  for (const Rtl::TValue& argument : AArgs) {
-    // An object argument carries the program's symbol of its class: its script class for a
-    // script object, so that its script fields and methods are found through it.
-    PZSSymbolID ref = nullptr;
-    if (Rtl::TObject* object = argument.IsObject() ? argument.AsObject() : nullptr) {
-      const auto* script = dynamic_cast<const TZorbelScriptObject*>(object);
-      ref = script != nullptr && script->ScriptClassType() != nullptr
-                ? script->ScriptClassType()
-                : program->FindNativeSymbol(Rtl::TTypeRegistry::Instance().ClassOf(*object));
-    }
-    Stack.Push(ref, argument);
+  for (std::size_t i = 0; i < AArgs.size(); ++i) {
+    Stack.Push(ArgumentRef(*program, *AFunc, i, AArgs[i]), AArgs[i]);
   }
   Stack.Push(AFunc, SymbolValue(AFunc));
   DoCall(FContext);
+}
+
+void TZorbelScriptExecutor::CallFromHost(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs) {
+  TZSStackLockGuard lock(FStackLock);
+  ClearErrorFrames();
+  try {
+    Call(AFunc, AArgs);
+  } catch (const std::exception& error) {
+    throw EZorbelScriptExecutionError(MessageOf(error), TakeErrorFrames());
+  }
 }
 
 void TZorbelScriptExecutor::CallScriptEvent(TZSFunc* AFunction,

@@ -113,6 +113,9 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   // Calls a function of the kept program with the arguments; a result is left on the stack of
   // the outermost frame.
   void Call(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs);
+  // Call for a host, outside any run: an error of the call leaves as
+  // EZorbelScriptExecutionError with its message unchanged and the script routines it passed.
+  void CallFromHost(PZSFunc AFunc, std::span<const Rtl::TValue> AArgs);
   // Call for a native event bridged to a script method: whatever the call leaves on the stack
   // is dropped, so events fired again and again do not fill it.
   void CallScriptEvent(TZSFunc* AFunction, std::span<const Rtl::TValue> AArgs) override;
@@ -248,6 +251,9 @@ class TZorbelScriptExecutor : public Rtl::TObject, public IZorbelScriptCaller {
   void RunPrepared(TZorbelScriptContext& AContext, const TZSPreparedCode& ACode);
   // Replaces any error by "execution error: " + its message, with the places the error passed.
   [[noreturn]] void RaiseExecutionError(const std::exception& AError);
+  // The places the last error passed (see NoteErrorFrame), handed over and forgotten.
+  std::vector<TZSTraceFrame> TakeErrorFrames();
+  void ClearErrorFrames();
   // Notes that the error being raised leaves the block the frame runs at the instruction at
   // APosition (once per block: a finally part may raise it again in the same block).
   void NoteErrorFrame(const TZorbelScriptContext& AContext, uint32_t APosition);

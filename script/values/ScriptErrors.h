@@ -1,12 +1,13 @@
 #pragma once
 // The two error classes of the virtual machine. The value operations raise them, so they live
 // here, below the run-time types and the executor; Zorbel.Script.Types.h offers them to hosts.
+// Both are script errors (script/bytecode/ScriptError.h), which hosts show.
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "rtl/system/Exceptions.h"
+#include "script/bytecode/ScriptError.h"
 #include "script/bytecode/SourceMap.h"
 
 namespace Zorbel {
@@ -18,13 +19,14 @@ struct TZSTraceFrame {
   std::optional<TZSSourcePlace> Place;
 };
 
-// Wraps every error that leaves a run or an evaluation: "execution error: " + the inner message.
-// When the program came with a source map it also tells where the run failed.
-class EZorbelScriptExecutionError : public Rtl::Exception {
+// Wraps every error that leaves a run or an evaluation: "execution error: " + the inner message
+// (a host's call of a routine keeps the inner message as it is). When the program came with a
+// source map it also tells where the run failed.
+class EZorbelScriptExecutionError : public EZorbelScriptError {
  public:
-  EZorbelScriptExecutionError() : Rtl::Exception("execution error") {}
+  EZorbelScriptExecutionError() : EZorbelScriptError("execution error") {}
   explicit EZorbelScriptExecutionError(std::string AMessage, std::vector<TZSTraceFrame> ATrace = {})
-      : Rtl::Exception(std::move(AMessage)), FTrace(std::move(ATrace)) {}
+      : EZorbelScriptError(std::move(AMessage)), FTrace(std::move(ATrace)) {}
 
   // The routines from the failing one outwards; empty when nothing is known.
   const std::vector<TZSTraceFrame>& Trace() const { return FTrace; }
@@ -37,8 +39,7 @@ class EZorbelScriptExecutionError : public Rtl::Exception {
   std::vector<TZSTraceFrame> FTrace;
 };
 
-// Exceeded limits, refused inline values and failed value operations. An abort, so hosts that
-// ignore aborts stay quiet about it.
-ZORBEL_DECLARE_EXCEPTION(EZorbelScriptRuntimeError, Rtl::EAbort, "script runtime error")
+// Exceeded limits, refused inline values and failed value operations.
+ZORBEL_DECLARE_EXCEPTION(EZorbelScriptRuntimeError, EZorbelScriptError, "script runtime error")
 
 }  // namespace Zorbel

@@ -80,7 +80,7 @@ TEST(Engine, LoadFromFileFindsUnitsNextToTheFile) {
 
 TEST(Engine, AFileThatCannotBeReadFailsWithTheFileError) {
   TZorbelScriptEngine engine(nullptr);
-  EXPECT_NE(ErrorMessageOf<Rtl::EFOpenError>([&] { engine.LoadFromFile("/nonexistent/x.pas"); }),
+  EXPECT_NE(ErrorMessageOf<EZorbelScriptError>([&] { engine.LoadFromFile("/nonexistent/x.pas"); }),
             "no error");
 }
 
