@@ -506,6 +506,15 @@ class TqpSimplePasPar : public Rtl::TObject {
   bool At(TptTokenKind AKind) { return CurrentTokenID() == AKind; }
   bool AtEx(TptTokenKind AKind) { return CurrentExID() == AKind; }
   bool AtGen(TptTokenKind AKind) { return CurrentGenID() == AKind; }
+  // A comma-separated list: AItem, then AItem again behind every ','.
+  template <typename TItem>
+  void CommaList(TItem AItem) {
+    AItem();
+    while (At(ptComma)) {
+      NextToken();
+      AItem();
+    }
+  }
   // The kind of the first non-junk token behind the current one.
   TptTokenKind PeekTokenID();
   // Runs ARule on the look-ahead parser, which starts at the token behind the current one, and
