@@ -20,8 +20,8 @@ using Rtl::TValue;
 }
 
 // The kind a value of AType is pushed as: the kind a stored constant of the type has, except that
-// every 64-bit integer is pushed as Int64 (the machine reads the bits back alike), the empty value
-// as Null and a type of no kind as NotSet.
+// every 64-bit integer is pushed as Int64 (a UInt64 by its bits), the empty value as Null and a
+// type of no kind as NotSet.
 TZSByteCode InlineKindOf(const Rtl::TTypeInfo* AType) {
   if (AType == nullptr) return ZS_BC_NULL;
   switch (AType->Kind()) {

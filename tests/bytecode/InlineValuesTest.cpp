@@ -96,7 +96,7 @@ TEST(InlineValues, EveryKindComesBackAsWritten) {
   for (const TRoundTrip& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::vector<uint8_t> bytes = Push(c.Written);
-    ASSERT_EQ(bytes.size(), 2 + c.PayloadSize);
+    EXPECT_EQ(bytes.size(), 2 + c.PayloadSize);
     EXPECT_EQ(bytes[1], c.Kind);
     const TZSDecodedInstruction decoded = DecodeInstruction(bytes, 0);
     EXPECT_EQ(decoded.ValueKind, c.Kind);
