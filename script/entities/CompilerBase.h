@@ -24,6 +24,13 @@ namespace Zorbel {
 
 class TZorbelScriptEntity;
 
+// The jumps of the break and continue statements of one loop, written before their targets are
+// known and patched by the loop: break to its end, continue to where the next round starts.
+struct TZorbelScriptLoopJumps {
+  std::vector<int64_t> Breaks;
+  std::vector<int64_t> Continues;
+};
+
 struct TZorbelScriptCompilationContext {
   PZSProgram Program = nullptr;
   PZSUnit CurrentUnit = nullptr;
@@ -35,6 +42,9 @@ struct TZorbelScriptCompilationContext {
   // The jumps of the Exit statements of the routine body being compiled, patched to its end;
   // none at unit level, where Exit returns from the block.
   std::vector<int64_t>* ExitJumps = nullptr;
+  // The jumps of the innermost loop being compiled, which is the loop the break and continue
+  // statements inside it leave; none outside loops.
+  TZorbelScriptLoopJumps* LoopJumps = nullptr;
   // How the source map knows CurrentBlock: the function or unit whose block it is. None for a
   // block of its own, such as a constant being evaluated.
   std::optional<TZSBlockKey> CurrentBlockKey;
@@ -56,6 +66,7 @@ class TZorbelScriptCompilerBase : public Rtl::TObject {
   PZSFunc CurrentFunc() const { return FContext.CurrentFunc; }
   PZSCode CurrentBlock() const { return FContext.CurrentBlock; }
   std::vector<int64_t>* ExitJumps() const { return FContext.ExitJumps; }
+  TZorbelScriptLoopJumps* LoopJumps() const { return FContext.LoopJumps; }
   bool AutoCastMode() const { return FContext.AutoCastMode; }
 
   // Sets one field of the context until the returned scope ends:

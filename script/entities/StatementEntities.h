@@ -123,17 +123,11 @@ class TZorbelScriptCaseStatement : public TZorbelScriptConditionStatement {
   TZorbelScriptAddrList FStateAddrList;
 };
 
+// The jumps of its break and continue statements are kept by the compiler while the loop is
+// compiled (TZorbelScriptLoopJumps).
 class TZorbelScriptLoopStatement : public TZorbelScriptStatement {
  public:
   using TZorbelScriptStatement::TZorbelScriptStatement;
-
-  // The jumps of this loop's continue and break statements.
-  TZorbelScriptAddrList& IncAddrList() { return FIncAddrList; }
-  TZorbelScriptAddrList& DelimAddrList() { return FDelimAddrList; }
-
- private:
-  TZorbelScriptAddrList FIncAddrList;
-  TZorbelScriptAddrList FDelimAddrList;
 };
 
 enum TZorbelScriptLoopDirection : uint8_t { IterateUpward, IterateDownward };

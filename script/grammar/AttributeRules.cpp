@@ -10,19 +10,13 @@ void TqpSimplePasPar::CustomAttributes() {
     Expected(ptSquareOpen);
     // An optional target ("property:", "type:", "result:") stands before the first attribute and
     // may stand before any further one.
-    const auto target = [this] {
+    CommaList([this] {
       if ((At(ptProperty) || At(ptType) || At(ptIdentifier)) && PeekTokenID() == ptColon) {
         NextToken();
         Expected(ptColon);
       }
-    };
-    target();
-    Attribute();
-    while (At(ptComma)) {
-      NextToken();
-      target();
       Attribute();
-    }
+    });
     Expected(ptSquareClose);
   }
 }
@@ -53,12 +47,10 @@ void TqpSimplePasPar::AttributeArguments() {
   if (!At(ptRoundClose)) {
     // Positional arguments come first; from the first "Name =" on, all are named.
     bool named = false;
-    for (;;) {
+    CommaList([this, &named] {
       named = named || (At(ptIdentifier) && PeekTokenID() == ptEqual);
       named ? NamedArgument() : PositionalArgument();
-      if (!At(ptComma)) break;
-      NextToken();
-    }
+    });
   }
   Expected(ptRoundClose);
 }

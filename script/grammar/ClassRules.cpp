@@ -64,11 +64,7 @@ void TqpSimplePasPar::ClassHeritage() {
 }
 
 void TqpSimplePasPar::AncestorIdList() {
-  AncestorId();
-  while (At(ptComma)) {
-    NextToken();
-    AncestorId();
-  }
+  CommaList([this] { AncestorId(); });
 }
 
 void TqpSimplePasPar::AncestorId() { TypeId(); }
@@ -386,11 +382,7 @@ void TqpSimplePasPar::StorageIdentifier() { Expected(ptIdentifier); }
 
 void TqpSimplePasPar::ImplementsSpecifier() {
   ExpectedEx(ptImplements);
-  TypeId();
-  while (At(ptComma)) {
-    NextToken();
-    TypeId();
-  }
+  CommaList([this] { TypeId(); });
 }
 
 }  // namespace Zorbel

@@ -145,11 +145,7 @@ void TqpSimplePasPar::VarEqual() {
 }
 
 void TqpSimplePasPar::VarNameList() {
-  VarName();
-  while (At(ptComma)) {
-    NextToken();
-    VarName();
-  }
+  CommaList([this] { VarName(); });
 }
 
 void TqpSimplePasPar::VarName() { Expected(ptIdentifier); }
@@ -216,15 +212,13 @@ void TqpSimplePasPar::TypedConstant() {
 
 void TqpSimplePasPar::ArrayConstant() {
   Expected(ptRoundOpen);
-  for (;;) {
+  CommaList([this] {
     TypedConstant();
     if (At(ptDotDot)) {
       NextToken();
       TypedConstant();
     }
-    if (!At(ptComma)) break;
-    NextToken();
-  }
+  });
   Expected(ptRoundClose);
 }
 

@@ -187,22 +187,14 @@ void TqpSimplePasPar::ListSeparator() { Expected(ptComma); }
 
 void TqpSimplePasPar::IndexOp() {
   Expected(ptSquareOpen);
-  Expression();
-  while (At(ptComma)) {
-    NextToken();
-    Expression();
-  }
+  CommaList([this] { Expression(); });
   Expected(ptSquareClose);
 }
 
 void TqpSimplePasPar::SetConstructor() {
   Expected(ptSquareOpen);
   if (!At(ptSquareClose)) {
-    SetElement();
-    while (At(ptComma)) {
-      NextToken();
-      SetElement();
-    }
+    CommaList([this] { SetElement(); });
   }
   Expected(ptSquareClose);
 }
@@ -332,11 +324,7 @@ void TqpSimplePasPar::Identifier() { NextToken(); }
 void TqpSimplePasPar::PlainIdentifierRule() { Expected(ptIdentifier); }
 
 void TqpSimplePasPar::IdentifierList() {
-  Identifier();
-  while (At(ptComma)) {
-    NextToken();
-    Identifier();
-  }
+  CommaList([this] { Identifier(); });
 }
 
 void TqpSimplePasPar::VariableSelectors() {

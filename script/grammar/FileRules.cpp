@@ -249,11 +249,7 @@ void TqpSimplePasPar::UsesClause() {
 }
 
 void TqpSimplePasPar::UsedUnitsList() {
-  UsedUnitName();
-  while (At(ptComma)) {
-    NextToken();
-    UsedUnitName();
-  }
+  CommaList([this] { UsedUnitName(); });
 }
 
 void TqpSimplePasPar::UsedUnitName() {
@@ -266,11 +262,7 @@ void TqpSimplePasPar::UsedUnitName() {
 
 void TqpSimplePasPar::MainUsesClause() {
   Expected(ptUses);
-  MainUsedUnitStatement();
-  while (At(ptComma)) {
-    NextToken();
-    MainUsedUnitStatement();
-  }
+  CommaList([this] { MainUsedUnitStatement(); });
   Semicolon();
 }
 
@@ -288,21 +280,13 @@ void TqpSimplePasPar::MainUsedUnitExpression() { ConstantExpression(); }
 
 void TqpSimplePasPar::ContainsClause() {
   ExpectedEx(ptContains);
-  MainUsedUnitStatement();
-  while (At(ptComma)) {
-    NextToken();
-    MainUsedUnitStatement();
-  }
+  CommaList([this] { MainUsedUnitStatement(); });
   Semicolon();
 }
 
 void TqpSimplePasPar::RequiresClause() {
   ExpectedEx(ptRequires);
-  RequiresIdentifier();
-  while (At(ptComma)) {
-    NextToken();
-    RequiresIdentifier();
-  }
+  CommaList([this] { RequiresIdentifier(); });
   Semicolon();
 }
 
@@ -320,11 +304,7 @@ void TqpSimplePasPar::RequiresNamePart() { Expected(ptIdentifier); }
 
 void TqpSimplePasPar::LabelDeclarationSection() {
   Expected(ptLabel);
-  LabelId();
-  while (At(ptComma)) {
-    NextToken();
-    LabelId();
-  }
+  CommaList([this] { LabelId(); });
   Semicolon();
 }
 
@@ -335,11 +315,7 @@ void TqpSimplePasPar::LabelId() {
 
 void TqpSimplePasPar::ExportsClause() {
   Expected(ptExports);
-  ExportsElement();
-  while (At(ptComma)) {
-    NextToken();
-    ExportsElement();
-  }
+  CommaList([this] { ExportsElement(); });
   Semicolon();
 }
 

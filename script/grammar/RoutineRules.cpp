@@ -249,12 +249,10 @@ void TqpSimplePasPar::ParameterFormal() {
 }
 
 void TqpSimplePasPar::ParameterNameList() {
-  for (;;) {
+  CommaList([this] {
     while (At(ptSquareOpen)) CustomAttribute();
     ParameterName();
-    if (!At(ptComma)) return;
-    NextToken();
-  }
+  });
 }
 
 void TqpSimplePasPar::ParameterName() { Expected(ptIdentifier); }

@@ -187,11 +187,7 @@ void TqpSimplePasPar::CaseSelector() {
 }
 
 void TqpSimplePasPar::CaseLabelList() {
-  CaseLabel();
-  while (At(ptComma)) {
-    NextToken();
-    CaseLabel();
-  }
+  CommaList([this] { CaseLabel(); });
 }
 
 void TqpSimplePasPar::CaseLabel() {
@@ -275,11 +271,7 @@ void TqpSimplePasPar::WithStatement() {
 }
 
 void TqpSimplePasPar::WithExpressionList() {
-  Expression();
-  while (At(ptComma)) {
-    NextToken();
-    Expression();
-  }
+  CommaList([this] { Expression(); });
 }
 
 void TqpSimplePasPar::TryStatement() {

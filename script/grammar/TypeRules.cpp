@@ -267,11 +267,7 @@ void TqpSimplePasPar::SubrangeType() {
 
 void TqpSimplePasPar::EnumeratedType() {
   Expected(ptRoundOpen);
-  EnumeratedTypeItem();
-  while (At(ptComma)) {
-    NextToken();
-    EnumeratedTypeItem();
-  }
+  CommaList([this] { EnumeratedTypeItem(); });
   Expected(ptRoundClose);
 }
 
@@ -348,11 +344,7 @@ void TqpSimplePasPar::ArrayType() {
 void TqpSimplePasPar::ArrayBounds() {
   if (!At(ptSquareOpen)) return;
   NextToken();
-  ArrayDimension();
-  while (At(ptComma)) {
-    NextToken();
-    ArrayDimension();
-  }
+  CommaList([this] { ArrayDimension(); });
   Expected(ptSquareClose);
 }
 
@@ -403,11 +395,7 @@ void TqpSimplePasPar::FieldDeclaration() {
 }
 
 void TqpSimplePasPar::FieldNameList() {
-  FieldName();
-  while (At(ptComma)) {
-    NextToken();
-    FieldName();
-  }
+  CommaList([this] { FieldName(); });
 }
 
 void TqpSimplePasPar::FieldName() { Expected(ptIdentifier); }
@@ -437,11 +425,7 @@ void TqpSimplePasPar::TagFieldName() { Expected(ptIdentifier); }
 void TqpSimplePasPar::TagFieldTypeName() { OrdinalType(); }
 
 void TqpSimplePasPar::RecordVariant() {
-  ConstantExpression();
-  while (At(ptComma)) {
-    NextToken();
-    ConstantExpression();
-  }
+  CommaList([this] { ConstantExpression(); });
   Expected(ptColon);
   Expected(ptRoundOpen);
   if (!At(ptRoundClose)) FieldList();
@@ -495,11 +479,7 @@ void TqpSimplePasPar::TypeSimple() {
 void TqpSimplePasPar::TypeIdentifierName() { Expected(ptIdentifier); }
 
 void TqpSimplePasPar::TypeArgs() {
-  TypeKind();
-  while (At(ptComma)) {
-    NextToken();
-    TypeKind();
-  }
+  CommaList([this] { TypeKind(); });
 }
 
 // --- Generic type parameters ---
@@ -531,20 +511,14 @@ void TqpSimplePasPar::TypeParamDecl() {
 }
 
 void TqpSimplePasPar::TypeParamList() {
-  for (;;) {
+  CommaList([this] {
     if (At(ptSquareOpen)) CustomAttribute();
     TypeSimple();
-    if (!At(ptComma)) return;
-    NextToken();
-  }
+  });
 }
 
 void TqpSimplePasPar::ConstraintList() {
-  Constraint();
-  while (At(ptComma)) {
-    NextToken();
-    Constraint();
-  }
+  CommaList([this] { Constraint(); });
 }
 
 void TqpSimplePasPar::Constraint() {

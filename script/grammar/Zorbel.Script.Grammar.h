@@ -505,6 +505,15 @@ class TqpSimplePasPar : public Rtl::TObject {
       ptRoundOpen,   ptSquareOpen,      ptString};
   bool At(TptTokenKind AKind) { return CurrentTokenID() == AKind; }
   bool AtEx(TptTokenKind AKind) { return CurrentExID() == AKind; }
+  // A comma-separated list: AItem, then AItem again behind every ','.
+  template <typename TItem>
+  void CommaList(TItem AItem) {
+    AItem();
+    while (At(ptComma)) {
+      NextToken();
+      AItem();
+    }
+  }
   // The kind of the first non-junk token behind the current one.
   TptTokenKind PeekTokenID();
   // Runs ARule on the look-ahead parser, which starts at the token behind the current one, and

@@ -20,7 +20,7 @@ void MarkSource(TZorbelScriptCompilerBase& ACompiler, const TZSCodeWriter& AWrit
 }
 
 TZorbelScriptType* Resolved(TZorbelScriptType* AType) {
-  while (auto* reference = dynamic_cast<TZorbelScriptRefType*>(AType)) {
+  while (auto* reference = As<TZorbelScriptRefType>(AType)) {
     if (reference->Type() == nullptr || reference->Type() == reference) break;
     AType = reference->Type();
   }
@@ -28,7 +28,7 @@ TZorbelScriptType* Resolved(TZorbelScriptType* AType) {
 }
 
 TZorbelScriptOperation* AsOperation(TZorbelScriptEntity* AEntity, TZorbelScriptOperator AOp) {
-  auto* operation = dynamic_cast<TZorbelScriptOperation*>(AEntity);
+  auto* operation = As<TZorbelScriptOperation>(AEntity);
   return operation != nullptr && operation->Op() == AOp ? operation : nullptr;
 }
 
@@ -39,8 +39,8 @@ int32_t UnitIndexOf(const TZorbelScriptEntity& AEntity) {
 
 TZorbelScriptMethod* EnclosingMethod(const TZorbelScriptEntity& AEntity) {
   for (TZorbelScriptEntity* entity = AEntity.Owner(); entity != nullptr; entity = entity->Owner()) {
-    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(entity)) return method;
-    if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(entity) != nullptr) return nullptr;
+    if (auto* method = As<TZorbelScriptMethod>(entity)) return method;
+    if (Is<TZorbelScriptCustomUnitEntity>(entity)) return nullptr;
   }
   return nullptr;
 }
@@ -53,7 +53,7 @@ bool IsInheritedCall(const TZorbelScriptReference& AReference) {
   bool passedAccess = false;
   for (TZorbelScriptEntity* entity = AReference.Parent(); entity != nullptr;
        entity = entity->Parent()) {
-    auto* operation = dynamic_cast<TZorbelScriptOperation*>(entity);
+    auto* operation = As<TZorbelScriptOperation>(entity);
     if (operation == nullptr) continue;
     if (operation->Op() == opInherited) return true;
     if (operation->Op() != opDot || passedAccess) return false;
@@ -65,16 +65,15 @@ bool IsInheritedCall(const TZorbelScriptReference& AReference) {
 // The value a statement's expression leaves on the stack: a call of a function or constructor
 // (not taken as Self), or any other value expression; assignments and procedure calls leave none.
 bool LeavesValue(TZorbelScriptEntity& AEntity, const TZorbelScriptCompilerBase& ACompiler) {
-  if (auto* reference = dynamic_cast<TZorbelScriptReference*>(&AEntity)) {
-    const auto* method = dynamic_cast<const TZorbelScriptMethod*>(reference->Source());
-    if (method == nullptr)
-      return dynamic_cast<TZorbelScriptVariable*>(reference->Source()) != nullptr;
+  if (auto* reference = As<TZorbelScriptReference>(AEntity)) {
+    const auto* method = As<TZorbelScriptMethod>(reference->Source());
+    if (method == nullptr) return Is<TZorbelScriptVariable>(reference->Source());
     if (reference->Kind() != DefaultRef || AsOperation(reference->Parent(), opAddressOf))
       return true;
     const bool delivers = method->HasResult() || method->Flags().Contains(mfConstruct);
     return delivers && !StoresIntoSelf(*reference, ACompiler);
   }
-  if (auto* operation = dynamic_cast<TZorbelScriptOperation*>(&AEntity)) {
+  if (auto* operation = As<TZorbelScriptOperation>(AEntity)) {
     switch (operation->Op()) {
       case opAssign:
       case opInc:
@@ -89,17 +88,16 @@ bool LeavesValue(TZorbelScriptEntity& AEntity, const TZorbelScriptCompilerBase& 
         return true;
     }
   }
-  return dynamic_cast<TZorbelScriptValue*>(&AEntity) != nullptr ||
-         dynamic_cast<TZorbelScriptSetConstructor*>(&AEntity) != nullptr;
+  return Is<TZorbelScriptValue>(AEntity) || Is<TZorbelScriptSetConstructor>(AEntity);
 }
 
 // An expression used as a statement does something only when it calls, assigns, or steps a
 // variable; a name, a literal or a computation alone would be worked out and thrown away.
 bool HasEffect(const TZorbelScriptEntity& AStatement) {
-  if (const auto* reference = dynamic_cast<const TZorbelScriptReference*>(&AStatement)) {
-    return dynamic_cast<const TZorbelScriptMethod*>(reference->Source()) != nullptr;
+  if (const auto* reference = As<TZorbelScriptReference>(AStatement)) {
+    return Is<TZorbelScriptMethod>(reference->Source());
   }
-  if (const auto* operation = dynamic_cast<const TZorbelScriptOperation*>(&AStatement)) {
+  if (const auto* operation = As<TZorbelScriptOperation>(AStatement)) {
     switch (operation->Op()) {
       case opAssign:
       case opInc:
@@ -114,15 +112,14 @@ bool HasEffect(const TZorbelScriptEntity& AStatement) {
         return false;
     }
   }
-  return dynamic_cast<const TZorbelScriptValue*>(&AStatement) == nullptr &&
-         dynamic_cast<const TZorbelScriptSetConstructor*>(&AStatement) == nullptr;
+  return !Is<TZorbelScriptValue>(AStatement) && !Is<TZorbelScriptSetConstructor>(AStatement);
 }
 
 }  // namespace
 
 bool StoresIntoSelf(const TZorbelScriptReference& AReference,
                     const TZorbelScriptCompilerBase& ACompiler) {
-  const auto* method = dynamic_cast<const TZorbelScriptMethod*>(AReference.Source());
+  const auto* method = As<TZorbelScriptMethod>(AReference.Source());
   const PZSFunc current = ACompiler.CurrentFunc();
   return method != nullptr && method->Flags().Contains(mfConstruct) && current != nullptr &&
          current->Flags.Contains(mfConstruct) && current->GetThis() != nullptr &&
@@ -140,16 +137,13 @@ void CompileStatements(TZorbelScriptEntity& AEntity, TZorbelScriptCompilerBase& 
 }
 
 PZSSymbolID CompiledRecord(const TZorbelScriptType& AType) {
-  if (const auto* cls = dynamic_cast<const TZorbelScriptCustomClass*>(&AType))
-    return cls->Compiled();
-  if (const auto* record = dynamic_cast<const TZorbelScriptStruct*>(&AType))
-    return record->Compiled();
-  if (const auto* intf = dynamic_cast<const TZorbelScriptInterface*>(&AType))
-    return intf->Compiled();
-  if (const auto* enumeration = dynamic_cast<const TZorbelScriptEnum*>(&AType)) {
+  if (const auto* cls = As<TZorbelScriptCustomClass>(AType)) return cls->Compiled();
+  if (const auto* record = As<TZorbelScriptStruct>(AType)) return record->Compiled();
+  if (const auto* intf = As<TZorbelScriptInterface>(AType)) return intf->Compiled();
+  if (const auto* enumeration = As<TZorbelScriptEnum>(AType)) {
     return enumeration->Compiled();
   }
-  if (const auto* set = dynamic_cast<const TZorbelScriptSet*>(&AType)) return set->Compiled();
+  if (const auto* set = As<TZorbelScriptSet>(AType)) return set->Compiled();
   return nullptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "rtl/text/Format.h"
 #include "script/entities/CompilerBase.h"
+#include "script/entities/EntityCasts.h"
 #include "script/entities/EntityErrors.h"
 #include "script/entities/Zorbel.Script.Entities.h"
 #include "script/entities/codegen/CodeWriter.h"

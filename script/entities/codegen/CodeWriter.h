@@ -29,7 +29,7 @@ class TZSCodeWriter {
   void KindUnitTypeMember(TZSByteCode AOpcode, uint8_t AKind, int32_t AUnit, int32_t AType,
                           int32_t AMember);
   void UnitTypeMember(TZSByteCode AOpcode, int32_t AUnit, int32_t AType, int32_t AMember);
-  // ZS_BC_PUSH with the inline value.
+  // ZS_BC_PUSH with the inline value (InlineValues.h).
   void Push(const Rtl::TValue& AValue);
 
   // Writes ATarget into the 8-byte operand at AOperand and comes back.
@@ -42,9 +42,5 @@ class TZSCodeWriter {
 
   Rtl::TStream& FStream;
 };
-
-// The dynamic value as an inline value: its value-kind byte and its data. Arrays, dynamic arrays
-// and managed records fail with "failed to write bytecode - <kind> not supported yet".
-void WriteInlineValue(Rtl::TStream& AStream, const Rtl::TValue& AValue);
 
 }  // namespace Zorbel

@@ -2,6 +2,7 @@
 // methods and variables become the symbol records of the program, each in the record of the
 // type or unit that declares it (the compiler's context says which).
 #include <algorithm>
+#include <concepts>
 #include <optional>
 
 #include "rtl/values/TypeRegistry.h"
@@ -25,23 +26,31 @@ void CompileUsedUnits(const TZorbelScriptCustomUnitEntity& AUnit,
 
 // The signature of a native type: the qualified name of its host type when that is of one of
 // the kinds the record stands for; "failed to find rtti type" without a host type.
-std::string NativeSignature(const TZorbelScriptEntity& AEntity, const std::string& AName,
-                            const Rtl::TTypeInfo* AType) {
-  if (AType == nullptr) FailFmt(AEntity, "failed to find rtti type for \"%s\"", AName);
-  switch (AType->Kind()) {
+std::string NativeSignature(const TZorbelScriptType& AType, const Rtl::TTypeInfo* AHostType) {
+  if (AHostType == nullptr) FailFmt(AType, "failed to find rtti type for \"%s\"", AType.Name());
+  switch (AHostType->Kind()) {
     case Rtl::tkClass:
     case Rtl::tkRecord:
     case Rtl::tkMRecord:
     case Rtl::tkInterface:
-      return std::string(AType->QualifiedName());
+      return std::string(AHostType->QualifiedName());
     default:
       return {};
   }
 }
 
-// The signature of a script type: its unit's name, a dot and its name.
-std::string ScriptSignature(const TZorbelScriptCompilerBase& ACompiler, const std::string& AName) {
-  return ACompiler.CurrentUnit()->GetNameStr() + "." + AName;
+// Signs the record of a record, class or interface type: a native type (of class TNative) with
+// its host type, which marks the record native; a script type with its unit's name, a dot and
+// its name.
+template <typename TNative>
+void SignRecord(const TZorbelScriptType& AType, const TZorbelScriptCompilerBase& ACompiler,
+                TZSType& ARecord) {
+  if (const auto* native = As<TNative>(AType)) {
+    ARecord.IsNative = true;
+    ARecord.SetSignature(NativeSignature(AType, native->TypeInfo()));
+  } else {
+    ARecord.SetSignature(ACompiler.CurrentUnit()->GetNameStr() + "." + AType.Name());
+  }
 }
 
 // Adds the headers of the implemented interfaces; each must have its record by now.
@@ -57,6 +66,22 @@ void AddInterfaces(const TZorbelScriptImplementable& AType, TZorbelScriptCompile
   }
 }
 
+// The record of a record, class or interface type (TType): added to the current unit and signed;
+// while it is the context's ACurrent, it receives the headers of the interfaces the type
+// implements and the members.
+template <typename TNative, typename TType, typename TRecord>
+void CompileTypeRecord(TType& AType, std::unique_ptr<TRecord> ARecord, TRecord* TContext::*ACurrent,
+                       TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  auto* record = static_cast<TRecord*>(ACompiler.CurrentUnit()->AddSymbol(std::move(ARecord)));
+  AType.SetCompiled(record);
+  const auto current = ACompiler.Enter(ACurrent, record);
+  SignRecord<TNative>(AType, ACompiler, *record);
+  if constexpr (std::derived_from<TType, TZorbelScriptImplementable>) {
+    AddInterfaces(AType, ACompiler, *record);
+  }
+  AType.CompileMembers(ACompiler, AByteCode);
+}
+
 // How a variable reaches its record: it is registered with the record of its owner.
 PZSVar RegisterVariable(const TZorbelScriptVariable& AVariable,
                         const TZorbelScriptCompilerBase& ACompiler,
@@ -66,31 +91,30 @@ PZSVar RegisterVariable(const TZorbelScriptVariable& AVariable,
     FailFmt(AVariable, "unexpected variable type %s", AVariable.Name());
   };
   TZorbelScriptEntity* owner = AVariable.Owner();
-  if (dynamic_cast<TZorbelScriptListEntity*>(owner) != nullptr &&
-      dynamic_cast<TZorbelScriptMethod*>(owner->Owner()) != nullptr) {
+  if (Is<TZorbelScriptListEntity>(owner) && Is<TZorbelScriptMethod>(owner->Owner())) {
     owner = owner->Owner();
-  } else if (dynamic_cast<TZorbelScriptListEntity*>(owner) != nullptr) {
+  } else if (Is<TZorbelScriptListEntity>(owner)) {
     FailFmt(AVariable, "unexpected owner of variable %s", AVariable.Name());
   }
-  if (dynamic_cast<TZorbelScriptCustomClass*>(owner) != nullptr) {
+  if (Is<TZorbelScriptCustomClass>(owner)) {
     if (flags.Contains(vfField)) return ACompiler.CurrentClass()->AddField(std::move(ARecord));
     if (flags.Contains(vfProperty))
       return ACompiler.CurrentClass()->AddProperty(std::move(ARecord));
     return unexpected();
   }
-  if (dynamic_cast<TZorbelScriptInterface*>(owner) != nullptr) {
+  if (Is<TZorbelScriptInterface>(owner)) {
     if (flags.Contains(vfField)) Fail(AVariable, "fields not allowed in interface type");
     if (flags.Contains(vfProperty)) return ACompiler.CurrentIntf()->AddProperty(std::move(ARecord));
     return unexpected();
   }
-  if (dynamic_cast<TZorbelScriptStruct*>(owner) != nullptr) {
+  if (Is<TZorbelScriptStruct>(owner)) {
     if (flags.Contains(vfField)) return ACompiler.CurrentStruct()->AddField(std::move(ARecord));
     if (flags.Contains(vfProperty)) {
       return ACompiler.CurrentStruct()->AddProperty(std::move(ARecord));
     }
     return unexpected();
   }
-  if (dynamic_cast<TZorbelScriptMethod*>(owner) != nullptr) {
+  if (Is<TZorbelScriptMethod>(owner)) {
     PZSFunc function = ACompiler.CurrentFunc();
     if (flags.Contains(vfParameter)) return function->AddParam(std::move(ARecord));
     // Locals, local constants and the result.
@@ -100,7 +124,7 @@ PZSVar RegisterVariable(const TZorbelScriptVariable& AVariable,
     }
     return unexpected();
   }
-  if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(owner) != nullptr) {
+  if (Is<TZorbelScriptCustomUnitEntity>(owner)) {
     return static_cast<PZSVar>(ACompiler.CurrentUnit()->AddSymbol(std::move(ARecord)));
   }
   FailFmt(AVariable, "unexpected owner of variable %s", AVariable.Name());
@@ -110,17 +134,17 @@ PZSVar RegisterVariable(const TZorbelScriptVariable& AVariable,
 void CompileAccessors(const TZorbelScriptVariable& AProperty,
                       const TZorbelScriptCompilerBase& ACompiler, TZSVar& ARecord) {
   for (const auto& child : AProperty.Entities()) {
-    const auto* accessor = dynamic_cast<const TZorbelScriptReference*>(child.get());
+    const auto* accessor = As<TZorbelScriptReference>(child.get());
     if (accessor == nullptr || accessor->Kind() == DefaultRef) continue;
     TZorbelScriptEntity* source = accessor->Source();
     if (source == nullptr) Fail(*accessor, "access reference - source not set");
     TZSAccessor access;
-    if (const auto* variable = dynamic_cast<const TZorbelScriptVariable*>(source)) {
+    if (const auto* variable = As<TZorbelScriptVariable>(source)) {
       if (!variable->CompiledInPass(ACompiler) || variable->Compiled() == nullptr) {
         Fail(*accessor, "access reference - variable source not compiled yet");
       }
       access = {0, variable->Compiled()->Index};
-    } else if (const auto* method = dynamic_cast<const TZorbelScriptMethod*>(source)) {
+    } else if (const auto* method = As<TZorbelScriptMethod>(source)) {
       if (!method->CompiledInPass(ACompiler) || method->Compiled() == nullptr) {
         Fail(*accessor, "access reference - method source not compiled yet");
       }
@@ -138,7 +162,7 @@ std::optional<Rtl::TValue> ConstantValue(const TZorbelScriptVariable& AVariable,
                                          TZorbelScriptCompilerBase& ACompiler) {
   TZorbelScriptEntity* expression = AVariable.Value();
   if (expression == nullptr) return std::nullopt;
-  if (const auto* literal = dynamic_cast<const TZorbelScriptValue*>(expression)) {
+  if (const auto* literal = As<TZorbelScriptValue>(expression)) {
     if (!literal->HasValue()) return std::nullopt;
     return literal->Value();
   }
@@ -167,7 +191,7 @@ TZorbelScriptType* TypeOfValue(TZorbelScriptVariable& AConstant, const Rtl::TVal
 // target's identity, kind and value kind.
 void SetVariableType(TZorbelScriptVariable& AVariable, TZSVar& ARecord) {
   TZorbelScriptType* type = AVariable.Type();
-  auto* reference = dynamic_cast<TZorbelScriptRefType*>(type);
+  auto* reference = As<TZorbelScriptRefType>(type);
   if (reference != nullptr && reference->Type() == nullptr) {
     TZorbelScriptType* found = AVariable.GetType(reference->Name());
     const bool array = found == nullptr && reference->Name().starts_with("TArray<");
@@ -196,7 +220,7 @@ void TZorbelScriptCustomUnitEntity::WriteByteCode(TZorbelScriptCompilerBase& ACo
   if (program == nullptr)
     Fail(*this, "failed to write bytecode - preinitialized program not found");
   PZSUnit record;
-  if (dynamic_cast<TZorbelScriptProgram*>(this) != nullptr) {
+  if (Is<TZorbelScriptProgram>(this)) {
     record = program->GetProgramUnit();
     if (record == nullptr)
       Fail(*this, "failed to write bytecode - preinitialized program not found");
@@ -213,7 +237,7 @@ void TZorbelScriptCustomUnitEntity::WriteByteCode(TZorbelScriptCompilerBase& ACo
   CompileEntities(ACompiler, AByteCode);
   // A program with an empty main block still runs: its block holds one instruction that does
   // nothing.
-  if (dynamic_cast<TZorbelScriptProgram*>(this) != nullptr && record->Init == nullptr) {
+  if (Is<TZorbelScriptProgram>(this) && record->Init == nullptr) {
     record->Init = std::make_unique<TZSCode>();
     TZSCodeWriter(*record->Init->Block.Buffer).Op(ZS_BC_DELIM);
   }
@@ -224,9 +248,9 @@ void TZorbelScriptCustomUnitEntity::CompileEntities(TZorbelScriptCompilerBase& A
   TZorbelScriptNamespace::CompileEntities(ACompiler, AByteCode);
   for (int i = 0; i < EntityCount(); ++i) {
     TZorbelScriptEntity* child = Entity(i);
-    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(child)) {
+    if (auto* method = As<TZorbelScriptMethod>(child)) {
       method->Compile(ACompiler, AByteCode);
-    } else if (auto* type = dynamic_cast<TZorbelScriptCallable*>(child)) {
+    } else if (auto* type = As<TZorbelScriptCallable>(child)) {
       type->CompileMemberBodies(ACompiler, AByteCode);
     }
   }
@@ -236,7 +260,7 @@ void TZorbelScriptCustomUnitEntity::CompileEntities(TZorbelScriptCompilerBase& A
 
 int64_t TZorbelScriptEnum::OrdinalOf(const TZorbelScriptEntity& AValue, int APosition) {
   if (AValue.EntityCount() > 0) {
-    if (const auto* ordinal = dynamic_cast<const TZorbelScriptValue*>(AValue.Entity(0))) {
+    if (const auto* ordinal = As<TZorbelScriptValue>(AValue.Entity(0))) {
       return ordinal->Value().AsInt64();
     }
   }
@@ -251,7 +275,7 @@ void TZorbelScriptEnum::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl:
   FCompiled = record;
   if (EntityCount() == 0) Fail(*this, "missing values in enumeration type");
   for (int i = 0; i < EntityCount(); ++i) {
-    const auto* value = dynamic_cast<const TZorbelScriptVariable*>(Entity(i));
+    const auto* value = As<TZorbelScriptVariable>(Entity(i));
     if (value == nullptr) throw Rtl::EInvalidCast();
     record->AddValue(value->Name(), OrdinalOf(*value, i));
   }
@@ -264,11 +288,11 @@ void TZorbelScriptSet::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::
   FCompiled = record;
   TZorbelScriptType* type = EnumType();
   if (type == nullptr) Fail(*this, "missing enumeration type in set-type");
-  auto* enumeration = dynamic_cast<TZorbelScriptEnum*>(type);
+  auto* enumeration = As<TZorbelScriptEnum>(type);
   if (enumeration == nullptr) {
-    const auto* reference = dynamic_cast<const TZorbelScriptRefType*>(type);
+    const auto* reference = As<TZorbelScriptRefType>(type);
     if (reference == nullptr) Fail(*this, "missing enumeration type reference in set-type");
-    enumeration = dynamic_cast<TZorbelScriptEnum*>(Resolved(reference->Type()));
+    enumeration = As<TZorbelScriptEnum>(Resolved(reference->Type()));
     if (enumeration == nullptr) Fail(*this, "missing enumeration enum type reference in set-type");
   }
   if (!enumeration->CompiledInPass(ACompiler) || enumeration->Compiled() == nullptr) {
@@ -282,17 +306,8 @@ void TZorbelScriptSet::WriteByteCode(TZorbelScriptCompilerBase& ACompiler, Rtl::
 void TZorbelScriptStruct::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                         Rtl::TStream* AByteCode) {
   Protocol(ACompiler, *this, "compiling struct");
-  auto* record = static_cast<PZSStruct>(
-      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSStruct>(GUID(), Name())));
-  FCompiled = record;
-  const auto current = ACompiler.Enter(&TContext::CurrentStruct, record);
-  if (const auto* native = dynamic_cast<const TZorbelScriptNativeStruct*>(this)) {
-    record->IsNative = true;
-    record->SetSignature(NativeSignature(*this, Name(), native->TypeInfo()));
-  } else {
-    record->SetSignature(ScriptSignature(ACompiler, Name()));
-  }
-  CompileMembers(ACompiler, AByteCode);
+  CompileTypeRecord<TZorbelScriptNativeStruct>(*this, std::make_unique<TZSStruct>(GUID(), Name()),
+                                               &TContext::CurrentStruct, ACompiler, AByteCode);
 }
 
 void TZorbelScriptCustomClass::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
@@ -302,18 +317,9 @@ void TZorbelScriptCustomClass::WriteByteCode(TZorbelScriptCompilerBase& ACompile
   const TZSSymbolID ancestor = FAncestor != nullptr && FAncestor->Compiled() != nullptr
                                    ? FAncestor->Compiled()->Header()
                                    : TZSSymbolID::Empty();
-  auto* record = static_cast<PZSClass>(
-      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSClass>(GUID(), Name(), ancestor)));
-  FCompiled = record;
-  const auto current = ACompiler.Enter(&TContext::CurrentClass, record);
-  if (const auto* native = dynamic_cast<const TZorbelScriptNativeClass*>(this)) {
-    record->IsNative = true;
-    record->SetSignature(NativeSignature(*this, Name(), native->TypeInfo()));
-  } else {
-    record->SetSignature(ScriptSignature(ACompiler, Name()));
-  }
-  AddInterfaces(*this, ACompiler, *record);
-  CompileMembers(ACompiler, AByteCode);
+  CompileTypeRecord<TZorbelScriptNativeClass>(*this,
+                                              std::make_unique<TZSClass>(GUID(), Name(), ancestor),
+                                              &TContext::CurrentClass, ACompiler, AByteCode);
 }
 
 void TZorbelScriptInterface::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
@@ -322,23 +328,14 @@ void TZorbelScriptInterface::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   TZSSymbolID ancestor = TZSSymbolID::Empty();
   TZorbelScriptInterface* ancestorType = nullptr;
   if (Ancestor() != nullptr) {
-    ancestorType = dynamic_cast<TZorbelScriptInterface*>(Resolved(Ancestor()));
+    ancestorType = As<TZorbelScriptInterface>(Resolved(Ancestor()));
     if (ancestorType == nullptr) Fail(*this, "ancestor of invalid type - interface type expected");
     ancestorType->Compile(ACompiler, AByteCode);
     if (ancestorType->Compiled() != nullptr) ancestor = ancestorType->Compiled()->Header();
   }
-  auto* record = static_cast<PZSInterface>(
-      ACompiler.CurrentUnit()->AddSymbol(std::make_unique<TZSInterface>(FGUID, Name(), ancestor)));
-  FCompiled = record;
-  const auto current = ACompiler.Enter(&TContext::CurrentIntf, record);
-  if (const auto* native = dynamic_cast<const TZorbelScriptNativeInterface*>(this)) {
-    record->IsNative = true;
-    record->SetSignature(NativeSignature(*this, Name(), native->TypeInfo()));
-  } else {
-    record->SetSignature(ScriptSignature(ACompiler, Name()));
-  }
-  AddInterfaces(*this, ACompiler, *record);
-  CompileMembers(ACompiler, AByteCode);
+  CompileTypeRecord<TZorbelScriptNativeInterface>(
+      *this, std::make_unique<TZSInterface>(FGUID, Name(), ancestor), &TContext::CurrentIntf,
+      ACompiler, AByteCode);
 }
 
 // ---- Methods -----------------------------------------------------------------------------------
@@ -351,9 +348,8 @@ void TZorbelScriptMethod::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
     if (FBodyState == ACompiler.State()) return;
     FBodyState = ACompiler.State();
     if (FCompiled == nullptr) Fail(*this, "error while compiling method - invalid structure");
-    if (!FImplemented && !FFlags.Contains(mfNative) &&
-        dynamic_cast<const TZorbelScriptInterface*>(Owner()) == nullptr) {
-      const auto* type = dynamic_cast<const TZorbelScriptCallable*>(Owner());
+    if (!FImplemented && !FFlags.Contains(mfNative) && !Is<TZorbelScriptInterface>(Owner())) {
+      const auto* type = As<TZorbelScriptCallable>(Owner());
       FailFmt(*this, "unsatisfied forward declaration: %s",
               type != nullptr ? type->Name() + "." + Name() : Name());
     }
@@ -370,13 +366,13 @@ void TZorbelScriptMethod::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   record->Visibility = FVisibility;
   PZSFunc function = record.get();
   TZorbelScriptEntity* owner = Owner();
-  if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(owner) != nullptr) {
+  if (Is<TZorbelScriptCustomUnitEntity>(owner)) {
     ACompiler.CurrentUnit()->AddSymbol(std::move(record));
-  } else if (dynamic_cast<TZorbelScriptCustomClass*>(owner) != nullptr) {
+  } else if (Is<TZorbelScriptCustomClass>(owner)) {
     ACompiler.CurrentClass()->AddMethod(std::move(record));
-  } else if (dynamic_cast<TZorbelScriptStruct*>(owner) != nullptr) {
+  } else if (Is<TZorbelScriptStruct>(owner)) {
     ACompiler.CurrentStruct()->AddMethod(std::move(record));
-  } else if (dynamic_cast<TZorbelScriptInterface*>(owner) != nullptr) {
+  } else if (Is<TZorbelScriptInterface>(owner)) {
     ACompiler.CurrentIntf()->AddMethod(std::move(record));
   } else {
     FOwnRecord = std::move(record);
@@ -394,7 +390,7 @@ void TZorbelScriptMethod::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   FLocals->CompileEntities(ACompiler, AByteCode);
   // Its constants live in its frame like locals.
   for (int i = 0; i < EntityCount(); ++i) {
-    auto* constant = dynamic_cast<TZorbelScriptVariable*>(Entity(i));
+    auto* constant = As<TZorbelScriptVariable>(Entity(i));
     if (constant != nullptr && constant->Flags().Contains(vfConstant)) {
       constant->Compile(ACompiler, AByteCode);
     }
@@ -427,8 +423,7 @@ void TZorbelScriptCallable::CompileMemberBodies(TZorbelScriptCompilerBase& AComp
                                                 Rtl::TStream* AByteCode) {
   for (std::size_t i = 0; i < FMembers.Count(); ++i) {
     TZorbelScriptNameEntity* member = (FMembers.begin() + static_cast<std::ptrdiff_t>(i))->Value;
-    if (auto* method = dynamic_cast<TZorbelScriptMethod*>(member))
-      method->Compile(ACompiler, AByteCode);
+    if (auto* method = As<TZorbelScriptMethod>(member)) method->Compile(ACompiler, AByteCode);
   }
 }
 

@@ -69,9 +69,8 @@ bool IsAssignmentTarget(TZorbelScriptEntity& AOperation) {
 
 // A member access of an enumeration value (TColor.Red) is the value alone.
 bool IsEnumerationAccess(const TZorbelScriptOperation& AOperation) {
-  const auto* left = dynamic_cast<const TZorbelScriptReference*>(AOperation.Entity(0));
-  return left != nullptr && dynamic_cast<const TZorbelScriptEnum*>(Resolved(
-                                dynamic_cast<TZorbelScriptType*>(left->Source()))) != nullptr;
+  const auto* left = As<TZorbelScriptReference>(AOperation.Entity(0));
+  return left != nullptr && Is<TZorbelScriptEnum>(Resolved(As<TZorbelScriptType>(left->Source())));
 }
 
 // The receiver of the call after `inherited`: the method's own object seen as the ancestor
@@ -98,12 +97,11 @@ void CompileInheritedReceiver(TZorbelScriptEntity& AAncestor, TZorbelScriptCompi
 // The array property an indexed access names: `a.Items[i]` names Items, `a[i]` the default
 // array property of a's host class; none for other indexed accesses.
 TZorbelScriptVariable* IndexedArrayProperty(const TZorbelScriptEntity& AIndexed) {
-  if (const auto* reference = dynamic_cast<const TZorbelScriptReference*>(&AIndexed)) {
-    auto* property = dynamic_cast<TZorbelScriptVariable*>(reference->Source());
+  if (const auto* reference = As<TZorbelScriptReference>(AIndexed)) {
+    auto* property = As<TZorbelScriptVariable>(reference->Source());
     if (property != nullptr && property->Flags().Contains(vfProperty)) {
       const TZorbelScriptReference* reader = property->GetReadAccessor();
-      const auto* method =
-          reader != nullptr ? dynamic_cast<TZorbelScriptMethod*>(reader->Source()) : nullptr;
+      const auto* method = reader != nullptr ? As<TZorbelScriptMethod>(reader->Source()) : nullptr;
       const bool indexed = method != nullptr && method->Flags().Contains(mfNative) &&
                            method->Params()->EntityCount() > 0;
       return indexed ? property : nullptr;
@@ -118,7 +116,7 @@ void CompileArrayProperty(TZorbelScriptOperation& AOperation, TZorbelScriptVaria
                           bool AStore, TZorbelScriptCompilerBase& ACompiler,
                           Rtl::TStream* AByteCode, TZSCodeWriter& AWriter) {
   TZorbelScriptEntity& indexed = *AOperation.Entity(0);
-  const bool named = dynamic_cast<TZorbelScriptReference*>(&indexed) != nullptr &&
+  const bool named = Is<TZorbelScriptReference>(indexed) &&
                      static_cast<TZorbelScriptReference&>(indexed).Source() == &AProperty;
   if (named && AsOperation(AOperation.Parent(), opDot) == nullptr) {
     FailFmt(AOperation, "array property \"%s\" needs an object", AProperty.Name());
@@ -172,7 +170,7 @@ void CompileComputation(TZorbelScriptOperation& AOperation, TZorbelScriptCompile
     TZorbelScriptOperation& operation = *chain.back();
     operation.Entity(1)->Compile(ACompiler, AByteCode);
     TZorbelScriptEntity& left = *operation.Entity(0);
-    auto* inner = dynamic_cast<TZorbelScriptOperation*>(&left);
+    auto* inner = As<TZorbelScriptOperation>(left);
     if (inner == nullptr || ComputationOf(inner->Op()) == nullptr) {
       left.Compile(ACompiler, AByteCode);
       break;
@@ -266,9 +264,9 @@ void CompileOperation(TZorbelScriptOperation& AOperation, TAccess AAccess,
 void CodeGen::CompileAccess(TZorbelScriptEntity& AEntity, TAccess AAccess,
                             TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
   const TZorbelScriptCompilerBase::TNestingGuard nesting(ACompiler, AEntity);
-  if (auto* reference = dynamic_cast<TZorbelScriptReference*>(&AEntity)) {
+  if (auto* reference = As<TZorbelScriptReference>(AEntity)) {
     CompileReference(*reference, AAccess, ACompiler, AByteCode);
-  } else if (auto* operation = dynamic_cast<TZorbelScriptOperation*>(&AEntity)) {
+  } else if (auto* operation = As<TZorbelScriptOperation>(AEntity)) {
     CompileOperation(*operation, AAccess, ACompiler, AByteCode);
   } else {
     AEntity.Compile(ACompiler, AByteCode);
@@ -298,7 +296,7 @@ void TZorbelScriptSetConstructor::WriteByteCode(TZorbelScriptCompilerBase& AComp
   int count = 0;
   for (int i = 0; i < EntityCount(); ++i) {
     TZorbelScriptEntity& element = *Entity(i);
-    if (dynamic_cast<TZorbelScriptCaseRange*>(&element) != nullptr) {
+    if (Is<TZorbelScriptCaseRange>(element)) {
       ranges.push_back(&element);
     } else {
       element.Compile(ACompiler, AByteCode);

@@ -43,8 +43,7 @@ int Score(const TZorbelScriptMethod& AMethod, const std::vector<TArgumentKind>& 
   for (std::size_t i = 0; i < AKinds.size(); ++i) {
     const int position = static_cast<int>(i) + AFilled;
     if (position < 0 || position >= AMethod.Params()->EntityCount()) continue;
-    const auto* param =
-        dynamic_cast<const TZorbelScriptVariable*>(AMethod.Params()->Entity(position));
+    const auto* param = As<TZorbelScriptVariable>(AMethod.Params()->Entity(position));
     const int fit = Fit(AKinds[i], ArgumentKindOfType(param != nullptr ? param->Type() : nullptr));
     if (fit == 0) return 0;
     score += fit;
@@ -66,7 +65,7 @@ std::string KindList(const std::vector<TArgumentKind>& AKinds) {
 std::vector<TZorbelScriptEntity*> CodeGen::CallArguments(const TZorbelScriptReference& ACall) {
   std::vector<TZorbelScriptEntity*> arguments;
   for (const auto& child : ACall.Entities()) {
-    if (const auto* list = dynamic_cast<const TZorbelScriptListEntity*>(child.get())) {
+    if (const auto* list = As<TZorbelScriptListEntity>(child.get())) {
       for (const auto& item : list->Entities()) arguments.push_back(item.get());
     } else {
       arguments.push_back(child.get());
@@ -78,12 +77,11 @@ std::vector<TZorbelScriptEntity*> CodeGen::CallArguments(const TZorbelScriptRefe
 bool CodeGen::TakesSeparateReceiver(const TZorbelScriptMethod& AMethod) {
   if (!AMethod.Flags().Contains(mfNative)) return false;
   if (!AMethod.Flags().Contains(mfStatic)) return true;
-  const auto* owner = dynamic_cast<const TZorbelScriptNativeClass*>(AMethod.Owner());
+  const auto* owner = As<TZorbelScriptNativeClass>(AMethod.Owner());
   if (owner == nullptr) return true;
   const bool helperRecord =
       owner->TypeInfo() != nullptr && owner->TypeInfo()->Kind() != Rtl::tkClass;
-  return !helperRecord &&
-         dynamic_cast<const TZorbelScriptDelphiNativeArrayClass*>(owner) == nullptr;
+  return !helperRecord && !Is<TZorbelScriptDelphiNativeArrayClass>(owner);
 }
 
 TZorbelScriptMethod& CodeGen::ChooseOverload(const TZorbelScriptReference& ACall,

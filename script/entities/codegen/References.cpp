@@ -35,11 +35,11 @@ bool IsStore(const TZorbelScriptReference& AReference, TAccess AAccess) {
 bool HasReceiver(const TZorbelScriptReference& AReference) {
   const TZorbelScriptEntity* below = &AReference;
   TZorbelScriptEntity* parent = AReference.Parent();
-  while (dynamic_cast<TZorbelScriptStatement*>(parent) != nullptr) {
+  while (Is<TZorbelScriptStatement>(parent)) {
     below = parent;
     parent = parent->Parent();
   }
-  const auto* operation = dynamic_cast<const TZorbelScriptOperation*>(parent);
+  const auto* operation = As<TZorbelScriptOperation>(parent);
   return operation != nullptr &&
          (operation->Op() == opDot || operation->Op() == opStatic ||
           operation->Op() == opInherited) &&
@@ -97,13 +97,13 @@ void WriteScriptProperty(TZorbelScriptReference& AReference, TZorbelScriptVariab
             AStore ? "failed to write-access property %s" : "failed to read-access property %s",
             AProperty.Name());
   }
-  if (auto* member = dynamic_cast<TZorbelScriptVariable*>(accessor->Source())) {
+  if (auto* member = As<TZorbelScriptVariable>(accessor->Source())) {
     // An accessor names a member declared before its property, so this ends at a field or a
     // method.
     WriteMember(AReference, *member, AStore, ACompiler, AByteCode, AWriter);
     return;
   }
-  const auto* method = dynamic_cast<const TZorbelScriptMethod*>(accessor->Source());
+  const auto* method = As<TZorbelScriptMethod>(accessor->Source());
   // A host's array property is only reached with its indexes (see opAtIndex).
   if (method != nullptr && method->Flags().Contains(mfNative) &&
       method->Params()->EntityCount() > (AStore ? 1 : 0)) {
@@ -136,9 +136,9 @@ void WriteMember(TZorbelScriptReference& AReference, TZorbelScriptVariable& AMem
 // False for a property of a host type that has no writer.
 bool IsWritableNativeProperty(const TZorbelScriptVariable& AProperty) {
   const Rtl::TTypeInfo* type = nullptr;
-  if (const auto* owner = dynamic_cast<const TZorbelScriptNativeClass*>(AProperty.Owner())) {
+  if (const auto* owner = As<TZorbelScriptNativeClass>(AProperty.Owner())) {
     type = owner->TypeInfo();
-  } else if (const auto* record = dynamic_cast<const TZorbelScriptNativeStruct*>(AProperty.Owner())) {
+  } else if (const auto* record = As<TZorbelScriptNativeStruct>(AProperty.Owner())) {
     type = record->TypeInfo();
   }
   const Rtl::TStructuredTypeInfo* described = type != nullptr ? type->AsStructured() : nullptr;
@@ -151,8 +151,7 @@ bool IsWritableNativeProperty(const TZorbelScriptVariable& AProperty) {
 // on the stack (or, for a host property, failing when the store runs).
 void RefuseStore(const TZorbelScriptReference& AReference, const TZorbelScriptVariable& AVariable) {
   const TZorbelScriptVariableFlags flags = AVariable.Flags();
-  if (dynamic_cast<TZorbelScriptEnum*>(AVariable.Owner()) != nullptr ||
-      flags.Contains(vfConstant)) {
+  if (Is<TZorbelScriptEnum>(AVariable.Owner()) || flags.Contains(vfConstant)) {
     FailFmt(AReference, "cannot assign to constant \"%s\"", AVariable.Name());
   }
   if (flags.Contains(vfProperty) && flags.Contains(vfNative) &&
@@ -167,7 +166,7 @@ void WriteVariable(TZorbelScriptReference& AReference, TZorbelScriptVariable& AV
   const bool store = IsStore(AReference, AAccess);
   if (store) RefuseStore(AReference, AVariable);
   TZorbelScriptEntity* owner = AVariable.Owner();
-  if (dynamic_cast<TZorbelScriptEnum*>(owner) != nullptr) {
+  if (Is<TZorbelScriptEnum>(owner)) {
     int position = 0;
     while (position < owner->EntityCount() && owner->Entity(position) != &AVariable) ++position;
     AWriter.Push(
@@ -213,15 +212,14 @@ TZorbelScriptEntity* ReceiverType(const TZorbelScriptReference& AReference,
   TZorbelScriptOperation* access = AsOperation(AReference.Owner(), opDot);
   if (access == nullptr || access->EntityCount() == 0) return AMethod.Owner();
   TZorbelScriptEntity* entity = access->Entity(0);
-  while (auto* operation = dynamic_cast<TZorbelScriptOperation*>(entity)) {
+  while (auto* operation = As<TZorbelScriptOperation>(entity)) {
     if (operation->EntityCount() == 0) break;
     entity = operation->Entity(operation->EntityCount() - 1);
   }
-  if (auto* reference = dynamic_cast<TZorbelScriptReference*>(entity)) entity = reference->Source();
-  if (auto* variable = dynamic_cast<TZorbelScriptVariable*>(entity)) entity = variable->Type();
-  if (auto* type = dynamic_cast<TZorbelScriptType*>(entity)) entity = Resolved(type);
-  if (auto* method = dynamic_cast<TZorbelScriptMethod*>(entity))
-    entity = Resolved(method->ReturnType());
+  if (auto* reference = As<TZorbelScriptReference>(entity)) entity = reference->Source();
+  if (auto* variable = As<TZorbelScriptVariable>(entity)) entity = variable->Type();
+  if (auto* type = As<TZorbelScriptType>(entity)) entity = Resolved(type);
+  if (auto* method = As<TZorbelScriptMethod>(entity)) entity = Resolved(method->ReturnType());
   return entity;
 }
 
@@ -241,8 +239,8 @@ bool IsAddressTarget(const TZorbelScriptReference& AReference) {
 bool ReceiverIsTypeName(const TZorbelScriptReference& AReference) {
   const TZorbelScriptOperation* access = AsOperation(AReference.Owner(), opDot);
   if (access == nullptr || access->EntityCount() != 2) return false;
-  const auto* left = dynamic_cast<const TZorbelScriptReference*>(access->Entity(0));
-  return left != nullptr && dynamic_cast<const TZorbelScriptType*>(left->Source()) != nullptr;
+  const auto* left = As<TZorbelScriptReference>(access->Entity(0));
+  return left != nullptr && Is<TZorbelScriptType>(left->Source());
 }
 
 // True when the routine's first parameter is the pointer a static host routine ignores.
@@ -303,22 +301,22 @@ void WriteMethod(TZorbelScriptReference& AReference, TZorbelScriptMethod& AMetho
   MarkSource(ACompiler, AWriter, AReference);
   TZorbelScriptEntity* receiver = ReceiverType(AReference, method);
   TZorbelScriptEntity* owner = method.Owner();
-  if (dynamic_cast<TZorbelScriptCustomUnitEntity*>(receiver) != nullptr) {
+  if (Is<TZorbelScriptCustomUnitEntity>(receiver)) {
     AWriter.KindUnitTypeMember(ZS_BC_GET_METHOD, 0, UnitIndexOf(*owner), -1, function->Index);
   } else {
     uint8_t kind = 0;
-    if (dynamic_cast<TZorbelScriptCustomClass*>(receiver) != nullptr) {
+    if (Is<TZorbelScriptCustomClass>(receiver)) {
       kind = 1;
-    } else if (dynamic_cast<TZorbelScriptStruct*>(receiver) != nullptr) {
+    } else if (Is<TZorbelScriptStruct>(receiver)) {
       kind = 2;
-    } else if (dynamic_cast<TZorbelScriptInterface*>(receiver) != nullptr) {
+    } else if (Is<TZorbelScriptInterface>(receiver)) {
       kind = 3;
     } else {
       Fail(AReference, "failed write bytecode - function entity owner not valid");
     }
     const int32_t unit = UnitIndexOf(*owner);
     if (unit < 0) Fail(AReference, "failed write bytecode - cannot find unit of function");
-    const auto* ownerType = dynamic_cast<const TZorbelScriptType*>(owner);
+    const auto* ownerType = As<TZorbelScriptType>(owner);
     const PZSSymbolID ownerRecord = ownerType != nullptr ? CompiledRecord(*ownerType) : nullptr;
     if (ownerRecord == nullptr)
       Fail(AReference, "failed write bytecode - function entity owner not valid");
@@ -347,15 +345,15 @@ void WriteResultStore(const TZorbelScriptReference& AReference, const TZorbelScr
 
 void WriteType(TZorbelScriptReference& AReference, TZorbelScriptType& AType,
                const TZorbelScriptCompilerBase& ACompiler, TZSCodeWriter& AWriter) {
-  const bool isInterface = dynamic_cast<TZorbelScriptInterface*>(&AType) != nullptr;
+  const bool isInterface = Is<TZorbelScriptInterface>(AType);
   const char* notCompiled = nullptr;
-  if (dynamic_cast<TZorbelScriptCustomClass*>(&AType) != nullptr) {
+  if (Is<TZorbelScriptCustomClass>(AType)) {
     notCompiled = "failed write bytecode - referenced class entity not compiled yet";
   } else if (isInterface) {
     notCompiled = "failed write bytecode - referenced interface entity not compiled yet";
-  } else if (dynamic_cast<TZorbelScriptStruct*>(&AType) != nullptr) {
+  } else if (Is<TZorbelScriptStruct>(AType)) {
     notCompiled = "failed write bytecode - referenced struct entity not compiled yet";
-  } else if (dynamic_cast<TZorbelScriptEnum*>(&AType) != nullptr) {
+  } else if (Is<TZorbelScriptEnum>(AType)) {
     notCompiled = "failed write bytecode - referenced enum entity not compiled yet";
   } else {
     Fail(AReference, "failed write bytecode - reference source entity type not supported");
@@ -383,24 +381,23 @@ void CodeGen::CompileReference(TZorbelScriptReference& AReference, TAccess AAcce
     AReference.CompileEntities(ACompiler, AByteCode);
     return;
   }
-  if (auto* variable = dynamic_cast<TZorbelScriptVariable*>(source)) {
+  if (auto* variable = As<TZorbelScriptVariable>(source)) {
     MarkSource(ACompiler, writer, AReference);
     WriteVariable(AReference, *variable, AAccess, ACompiler, AByteCode, writer);
-  } else if (auto* method = dynamic_cast<TZorbelScriptMethod*>(source)) {
+  } else if (auto* method = As<TZorbelScriptMethod>(source)) {
     if (IsStore(AReference, AAccess)) {
       MarkSource(ACompiler, writer, AReference);
       WriteResultStore(AReference, *method, writer);
     } else {
       WriteMethod(AReference, *method, ACompiler, AByteCode, writer);
     }
-  } else if (auto* type = dynamic_cast<TZorbelScriptType*>(
-                 Resolved(dynamic_cast<TZorbelScriptType*>(source)))) {
+  } else if (auto* type = Resolved(As<TZorbelScriptType>(source))) {
     if (IsStore(AReference, AAccess)) {
       FailFmt(AReference, "cannot assign to type \"%s\"", type->Name());
     }
     MarkSource(ACompiler, writer, AReference);
     WriteType(AReference, *type, ACompiler, writer);
-  } else if (dynamic_cast<TZorbelScriptValuable*>(source) != nullptr) {
+  } else if (Is<TZorbelScriptValuable>(source)) {
     Fail(AReference, "failed write bytecode - valuable type not supported");
   } else {
     Fail(AReference, "failed write bytecode - reference source entity type not supported");

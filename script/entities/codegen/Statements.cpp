@@ -42,8 +42,28 @@ void PopLeftSelectors(const TZorbelScriptEntity& AStatement, const TZorbelScript
                       TZSCodeWriter& AWriter) {
   for (const TZorbelScriptEntity* entity = AStatement.Parent(); entity != nullptr && entity != AOuter;
        entity = entity->Parent()) {
-    if (dynamic_cast<const TZorbelScriptCaseStatement*>(entity) != nullptr) AWriter.Op(ZS_BC_POP);
+    if (Is<TZorbelScriptCaseStatement>(entity)) AWriter.Op(ZS_BC_POP);
   }
+}
+
+// The DELIM that ends a loop, where its break statements go.
+void EndLoop(TZSCodeWriter& AWriter, TZorbelScriptLoopJumps& AJumps) {
+  const int64_t end = AWriter.Position();
+  AWriter.Op(ZS_BC_DELIM);
+  PatchAll(AWriter, AJumps.Breaks, end);
+}
+
+// A break or continue statement (AWord) of the innermost loop: its jump joins the loop's list
+// AJumps.
+void LeaveLoop(const TZorbelScriptLoopTokenEntity& AStatement, std::string_view AWord,
+               TZorbelScriptAddrList TZorbelScriptLoopJumps::*AJumps,
+               TZorbelScriptCompilerBase& ACompiler, Rtl::TStream* AByteCode) {
+  const TZorbelScriptLoopStatement* loop = AStatement.GetLoop();
+  if (loop == nullptr) FailFmt(AStatement, "missing loop for \"%s\" statement", AWord);
+  TZSCodeWriter writer = Writer(AByteCode, AStatement);
+  MarkSource(ACompiler, writer, AStatement);
+  PopLeftSelectors(AStatement, loop, writer);
+  (ACompiler.LoopJumps()->*AJumps).push_back(writer.Jump(ZS_BC_JUMP, 0));
 }
 
 void CompileChild(TZorbelScriptEntity& AParent, int AIndex, TZorbelScriptCompilerBase& ACompiler,
@@ -59,13 +79,13 @@ void CompileChild(TZorbelScriptEntity& AParent, int AIndex, TZorbelScriptCompile
 // program), a finalization part to its finalization block; both are made on first use.
 void TZorbelScriptStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                            Rtl::TStream* AByteCode) {
-  const auto* unit = dynamic_cast<const TZorbelScriptCustomUnitEntity*>(Owner());
+  const auto* unit = As<TZorbelScriptCustomUnitEntity>(Owner());
   if (unit == nullptr) {
     CompileStatements(*this, ACompiler, AByteCode);
     return;
   }
   const PZSUnit record = ACompiler.CurrentUnit();
-  const bool finalization = dynamic_cast<const TZorbelScriptFinalization*>(this) != nullptr;
+  const bool finalization = Is<TZorbelScriptFinalization>(this);
   std::unique_ptr<TZSCode>& section = finalization ? record->Finalize : record->Init;
   if (!section) section = std::make_unique<TZSCode>();
   const auto block = ACompiler.EnterBlock(
@@ -77,7 +97,7 @@ void TZorbelScriptStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
 // A method's body: a new code block for the method, ending with what the method delivers.
 void TZorbelScriptCompoundEntity::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                                 Rtl::TStream* AByteCode) {
-  const auto* method = dynamic_cast<const TZorbelScriptMethod*>(Owner());
+  const auto* method = As<TZorbelScriptMethod>(Owner());
   if (method == nullptr || method->Code() != this) {
     CompileStatements(*this, ACompiler, AByteCode);
     return;
@@ -142,8 +162,8 @@ void TZorbelScriptIfStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompile
   MarkSource(ACompiler, writer, *this);
   const int64_t toThen = writer.JumpPlaceholder(ZS_BC_JUMP_ON_NOTZERO);
   TZorbelScriptIfStatement* head = this;
-  while (dynamic_cast<TZorbelScriptElseStatement*>(head->Parent()) != nullptr) {
-    auto* outer = dynamic_cast<TZorbelScriptIfStatement*>(head->Parent()->Parent());
+  while (Is<TZorbelScriptElseStatement>(head->Parent())) {
+    auto* outer = As<TZorbelScriptIfStatement>(head->Parent()->Parent());
     if (outer == nullptr) break;
     head = outer;
   }
@@ -158,7 +178,7 @@ void TZorbelScriptIfStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompile
   } else {
     int elseIndex = EntityCount();
     for (int i = 1; i < EntityCount(); ++i) {
-      if (dynamic_cast<TZorbelScriptElseStatement*>(Entity(i)) != nullptr) {
+      if (Is<TZorbelScriptElseStatement>(Entity(i))) {
         elseIndex = i;
         break;
       }
@@ -198,12 +218,12 @@ void TZorbelScriptCaseStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompi
   };
   for (int i = 1; i < EntityCount(); ++i) {
     TZorbelScriptEntity* child = Entity(i);
-    if (dynamic_cast<TZorbelScriptCaseSelector*>(child) != nullptr) {
+    if (Is<TZorbelScriptCaseSelector>(child)) {
       TZorbelScriptEntity& labels = labelsOf(child);
       for (int l = 0; l < labels.EntityCount(); ++l) {
         TZorbelScriptEntity* label = labels.Entity(l);
         writer.Op(ZS_BC_COPYTOP);
-        if (dynamic_cast<TZorbelScriptCaseRange*>(label) != nullptr) {
+        if (Is<TZorbelScriptCaseRange>(label)) {
           label->CompileEntities(ACompiler, AByteCode);
           writer.Op(ZS_BC_RANGECHECK);
         } else {
@@ -212,7 +232,7 @@ void TZorbelScriptCaseStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompi
         }
         placeholder(ZS_BC_JUMP_ON_NOTZERO, FStateAddrList);
       }
-    } else if (dynamic_cast<TZorbelScriptElseStatement*>(child) != nullptr) {
+    } else if (Is<TZorbelScriptElseStatement>(child)) {
       placeholder(ZS_BC_JUMP, FStateAddrList);
     }
   }
@@ -224,13 +244,13 @@ void TZorbelScriptCaseStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompi
   };
   for (int i = 1; i < EntityCount(); ++i) {
     TZorbelScriptEntity* child = Entity(i);
-    if (dynamic_cast<TZorbelScriptCaseSelector*>(child) != nullptr) {
+    if (Is<TZorbelScriptCaseSelector>(child)) {
       const int labels = labelsOf(child).EntityCount();
       const int64_t start = writer.Position();
       if (child->EntityCount() == 2) child->Entity(1)->Compile(ACompiler, AByteCode);
       for (int l = 0; l < labels; ++l) patchNextState(*child, start);
       placeholder(ZS_BC_JUMP, FDelimAddrList);
-    } else if (dynamic_cast<TZorbelScriptElseStatement*>(child) != nullptr) {
+    } else if (Is<TZorbelScriptElseStatement>(child)) {
       patchNextState(*child, writer.Position());
       child->Compile(ACompiler, AByteCode);
     }
@@ -247,8 +267,8 @@ void TZorbelScriptCaseStatement::WriteByteCode(TZorbelScriptCompilerBase& ACompi
 // (DEC); JUMP top; exit: DELIM. continue jumps to the step, break to the DELIM.
 void TZorbelScriptForLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                          Rtl::TStream* AByteCode) {
-  IncAddrList().clear();
-  DelimAddrList().clear();
+  TZorbelScriptLoopJumps jumps;
+  const auto current = ACompiler.Enter(&TContext::LoopJumps, &jumps);
   TZSCodeWriter writer = Writer(AByteCode, *this);
   MarkSource(ACompiler, writer, *this);
   writer.Op(ZS_BC_FOR_LOOP);
@@ -258,10 +278,9 @@ void TZorbelScriptForLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   if (init == nullptr) Fail(*this, "missing variable assignment on loop init");
   init->Compile(ACompiler, AByteCode);
   const int64_t top = writer.Position();
-  auto* counter =
-      init->EntityCount() > 0 ? dynamic_cast<TZorbelScriptReference*>(init->Entity(0)) : nullptr;
+  auto* counter = init->EntityCount() > 0 ? As<TZorbelScriptReference>(init->Entity(0)) : nullptr;
   if (counter == nullptr) Fail(*this, "loop variable expected (1)");
-  auto* variable = dynamic_cast<TZorbelScriptVariable*>(counter->Source());
+  auto* variable = As<TZorbelScriptVariable>(counter->Source());
   if (variable == nullptr) Fail(*this, "loop variable expected (2)");
   if (!variable->Flags().Contains(vfLocal)) Fail(*this, "local loop variable expected");
   CompileChild(*this, 1, ACompiler, AByteCode);
@@ -269,7 +288,7 @@ void TZorbelScriptForLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   writer.Index(ZS_BC_GET_STACKVALUE, variable->Compiled()->Index);
   writer.Op(FDirection == IterateUpward ? ZS_BC_LEQ : ZS_BC_GEQ);
   const int64_t toExit = writer.JumpPlaceholder(ZS_BC_JUMP_ON_ZERO);
-  if (dynamic_cast<TZorbelScriptCompoundEntity*>(Entity(2)) == nullptr) {
+  if (!Is<TZorbelScriptCompoundEntity>(Entity(2))) {
     Fail(*this, "missing variable assignment on loop init");
   }
   CompileChild(*this, 2, ACompiler, AByteCode);
@@ -277,19 +296,17 @@ void TZorbelScriptForLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   MarkSource(ACompiler, writer, *this);
   writer.KindIndex(FDirection == IterateUpward ? ZS_BC_INC : ZS_BC_DEC, 0,
                    variable->Compiled()->Index);
-  PatchAll(writer, IncAddrList(), step);
+  PatchAll(writer, jumps.Continues, step);
   writer.Jump(ZS_BC_JUMP, top);
   writer.PatchJump(toExit, writer.Position());
-  const int64_t exit = writer.Position();
-  writer.Op(ZS_BC_DELIM);
-  PatchAll(writer, DelimAddrList(), exit);
+  EndLoop(writer, jumps);
 }
 
 // WHILE_LOOP; top: condition; JZ exit; body; JUMP top; exit: DELIM.
 void TZorbelScriptWhileLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                            Rtl::TStream* AByteCode) {
-  IncAddrList().clear();
-  DelimAddrList().clear();
+  TZorbelScriptLoopJumps jumps;
+  const auto current = ACompiler.Enter(&TContext::LoopJumps, &jumps);
   TZSCodeWriter writer = Writer(AByteCode, *this);
   MarkSource(ACompiler, writer, *this);
   writer.Op(ZS_BC_WHILE_LOOP);
@@ -299,19 +316,17 @@ void TZorbelScriptWhileLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
   MarkSource(ACompiler, writer, *this);
   const int64_t toExit = writer.JumpPlaceholder(ZS_BC_JUMP_ON_ZERO);
   for (int i = 1; i < EntityCount(); ++i) CompileChild(*this, i, ACompiler, AByteCode);
-  PatchAll(writer, IncAddrList(), top);
+  PatchAll(writer, jumps.Continues, top);
   writer.Jump(ZS_BC_JUMP, top);
   writer.PatchJump(toExit, writer.Position());
-  const int64_t exit = writer.Position();
-  writer.Op(ZS_BC_DELIM);
-  PatchAll(writer, DelimAddrList(), exit);
+  EndLoop(writer, jumps);
 }
 
 // REPEAT_LOOP; top: body; condition: until; JZ top; DELIM.
 void TZorbelScriptRepeatLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                             Rtl::TStream* AByteCode) {
-  IncAddrList().clear();
-  DelimAddrList().clear();
+  TZorbelScriptLoopJumps jumps;
+  const auto current = ACompiler.Enter(&TContext::LoopJumps, &jumps);
   TZSCodeWriter writer = Writer(AByteCode, *this);
   MarkSource(ACompiler, writer, *this);
   writer.Op(ZS_BC_REPEAT_LOOP);
@@ -322,32 +337,20 @@ void TZorbelScriptRepeatLoop::WriteByteCode(TZorbelScriptCompilerBase& ACompiler
   CompileChild(*this, EntityCount() - 1, ACompiler, AByteCode);
   MarkSource(ACompiler, writer, *this);
   writer.Jump(ZS_BC_JUMP_ON_ZERO, top);
-  PatchAll(writer, IncAddrList(), condition);
-  const int64_t exit = writer.Position();
-  writer.Op(ZS_BC_DELIM);
-  PatchAll(writer, DelimAddrList(), exit);
+  PatchAll(writer, jumps.Continues, condition);
+  EndLoop(writer, jumps);
 }
 
 // POP for every case left on the way out, then JUMP with a zero target, patched by the loop: to
-// its step or top, respectively its end.
+// its step, condition or top, respectively its end.
 void TZorbelScriptLoopContinue::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                               Rtl::TStream* AByteCode) {
-  TZorbelScriptLoopStatement* loop = GetLoop();
-  if (loop == nullptr) Fail(*this, "missing loop for \"continue\" statement");
-  TZSCodeWriter writer = Writer(AByteCode, *this);
-  MarkSource(ACompiler, writer, *this);
-  PopLeftSelectors(*this, loop, writer);
-  loop->IncAddrList().push_back(writer.Jump(ZS_BC_JUMP, 0));
+  LeaveLoop(*this, "continue", &TZorbelScriptLoopJumps::Continues, ACompiler, AByteCode);
 }
 
 void TZorbelScriptLoopBreak::WriteByteCode(TZorbelScriptCompilerBase& ACompiler,
                                            Rtl::TStream* AByteCode) {
-  TZorbelScriptLoopStatement* loop = GetLoop();
-  if (loop == nullptr) Fail(*this, "missing loop for \"break\" statement");
-  TZSCodeWriter writer = Writer(AByteCode, *this);
-  MarkSource(ACompiler, writer, *this);
-  PopLeftSelectors(*this, loop, writer);
-  loop->DelimAddrList().push_back(writer.Jump(ZS_BC_JUMP, 0));
+  LeaveLoop(*this, "break", &TZorbelScriptLoopJumps::Breaks, ACompiler, AByteCode);
 }
 
 // ---- Halt and Exit -----------------------------------------------------------------------------
