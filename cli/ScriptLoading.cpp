@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "rtl/system/Exceptions.h"
+#include "script/lib/Zorbel.Script.Lib.Math.h"
+#include "script/lib/Zorbel.Script.Lib.OS.h"
 
 namespace Zorbel::Cli {
 namespace {

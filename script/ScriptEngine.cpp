@@ -43,6 +43,15 @@ const TZorbelScriptModule Module;
 
 }  // namespace
 
+TZorbelScriptKeptRun::TZorbelScriptKeptRun(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
+                                           std::shared_ptr<TZorbelScriptCompiler> ACompiler,
+                                           std::unique_ptr<TZorbelScriptExecutor> AExecutor)
+    : Parser(std::move(AParser)), Compiler(std::move(ACompiler)), Executor(std::move(AExecutor)) {}
+
+TZorbelScriptKeptRun::TZorbelScriptKeptRun(TZorbelScriptKeptRun&&) noexcept = default;
+TZorbelScriptKeptRun& TZorbelScriptKeptRun::operator=(TZorbelScriptKeptRun&&) noexcept = default;
+TZorbelScriptKeptRun::~TZorbelScriptKeptRun() = default;
+
 Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
                                        std::span<const Rtl::TValue> AArgs) const {
   const PZSUnit unit = Executor->ProgramUnit();
@@ -61,7 +70,9 @@ Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
 }
 
 TZorbelScriptEngine::TZorbelScriptEngine(Rtl::TComponent* AOwner)
-    : Rtl::TComponent(AOwner), FScripts(std::make_unique<TZorbelScriptCollection>(this)) {
+    : Rtl::TComponent(AOwner),
+      FScripts(std::make_unique<TZorbelScriptCollection>(this)),
+      FOutputFileName(TZorbelScriptCompiler::DefaultOutputFileName) {
   // The program's folder and the user's home data folder, each with its trailing delimiter.
   FSearchPaths.Add(TOS::GetLibraryPath());
   FSearchPaths.Add(TOS::GetHomePath());

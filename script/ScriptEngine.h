@@ -19,16 +19,20 @@
 
 #include "rtl/components/Component.h"
 #include "rtl/components/ComponentStreaming.h"
-#include "rtl/system/Exceptions.h"
 #include "rtl/components/StringList.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/system/Exceptions.h"
+#include "rtl/values/Value.h"
 #include "script/LibraryBinder.h"
 #include "script/ScriptItem.h"
-#include "script/compiler/Zorbel.Script.Compiler.h"
-#include "script/executor/Zorbel.Script.Executor.h"
-#include "script/parser/ParserSettings.h"
-#include "script/parser/Zorbel.Script.Parser.Delphi.h"
+#include "script/types/ParserSettings.h"
 
 namespace Zorbel {
+
+// The pipeline's stages stay behind the engine: hosts see them only through these pointers.
+class TZorbelScriptParserDelphi;
+class TZorbelScriptCompiler;
+class TZorbelScriptExecutor;
 
 // A step of the pipeline asked for before the step it needs.
 ZORBEL_DECLARE_EXCEPTION(EZorbelScriptEngineError, Rtl::Exception, "script engine error")
@@ -36,6 +40,14 @@ ZORBEL_DECLARE_EXCEPTION(EZorbelScriptEngineError, Rtl::Exception, "script engin
 // A run kept alive with what it was made from: its executor, the compiler whose image and source
 // map it uses, and the parser of that compiler. Freed in that order.
 struct TZorbelScriptKeptRun {
+  TZorbelScriptKeptRun(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
+                       std::shared_ptr<TZorbelScriptCompiler> ACompiler,
+                       std::unique_ptr<TZorbelScriptExecutor> AExecutor);
+  // Out of line, where the executor is a complete type.
+  TZorbelScriptKeptRun(TZorbelScriptKeptRun&&) noexcept;
+  TZorbelScriptKeptRun& operator=(TZorbelScriptKeptRun&&) noexcept;
+  ~TZorbelScriptKeptRun();
+
   std::shared_ptr<TZorbelScriptParserDelphi> Parser;
   std::shared_ptr<TZorbelScriptCompiler> Compiler;
   std::unique_ptr<TZorbelScriptExecutor> Executor;
@@ -132,7 +144,7 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   bool FCompiled = false;  // the compiler's pass succeeded
   std::vector<TZorbelScriptKeptRun> FExecutors;
   TZorbelScriptLibraryBinder* FLibraryBinder = nullptr;
-  std::string FOutputFileName = TZorbelScriptCompiler::DefaultOutputFileName;
+  std::string FOutputFileName;
   bool FCheckStackBalance = false;
 };
 

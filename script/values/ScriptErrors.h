@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "rtl/system/Exceptions.h"
-#include "script/bytecode/SourceMap.h"
+#include "script/bytecode/SourcePlace.h"
 
 namespace Zorbel {
 

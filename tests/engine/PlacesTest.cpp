@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rtl/binding/Binding.h"
+#include "script/entities/EntityErrors.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace Zorbel {

@@ -7,7 +7,7 @@
 
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/executor/Zorbel.Script.Executor.h"
-#include "script/parser/ParserSettings.h"
+#include "script/types/ParserSettings.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
 
 namespace Zorbel::Testing {
