@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "cli/ScriptPlaces.h"
+#include "rtl/system/Exceptions.h"
 
 namespace Zorbel::Cli {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "script/Zorbel.Script.h"
+#include "script/parser/Zorbel.Script.Parser.Delphi.h"
 
 namespace Zorbel::Cli {
 

@@ -67,6 +67,19 @@ void CompilePlaced(TZorbelScriptCompiler& ACompiler, const TZorbelScriptErrorPla
 
 }  // namespace
 
+TZorbelScriptKeptRun::TZorbelScriptKeptRun(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
+                                           std::shared_ptr<TZorbelScriptCompiler> ACompiler,
+                                           std::unique_ptr<TZorbelScriptExecutor> AExecutor,
+                                           std::string ASourceName)
+    : Parser(std::move(AParser)),
+      Compiler(std::move(ACompiler)),
+      Executor(std::move(AExecutor)),
+      SourceName(std::move(ASourceName)) {}
+
+TZorbelScriptKeptRun::TZorbelScriptKeptRun(TZorbelScriptKeptRun&&) noexcept = default;
+TZorbelScriptKeptRun& TZorbelScriptKeptRun::operator=(TZorbelScriptKeptRun&&) noexcept = default;
+TZorbelScriptKeptRun::~TZorbelScriptKeptRun() = default;
+
 Rtl::TValue TZorbelScriptKeptRun::Call(std::string_view AName,
                                        std::span<const Rtl::TValue> AArgs) const {
   const PZSUnit unit = Executor->ProgramUnit();
@@ -108,7 +121,9 @@ Rtl::TObject* TZorbelScriptKeptRun::TakeObject(const Rtl::TValue& AValue,
 }
 
 TZorbelScriptEngine::TZorbelScriptEngine(Rtl::TComponent* AOwner)
-    : Rtl::TComponent(AOwner), FScripts(std::make_unique<TZorbelScriptCollection>(this)) {
+    : Rtl::TComponent(AOwner),
+      FScripts(std::make_unique<TZorbelScriptCollection>(this)),
+      FOutputFileName(TZorbelScriptCompiler::DefaultOutputFileName) {
   // The program's folder and the user's home data folder, each with its trailing delimiter.
   FSearchPaths.Add(TOS::GetLibraryPath());
   FSearchPaths.Add(TOS::GetHomePath());
@@ -219,7 +234,7 @@ void TZorbelScriptEngine::Execute(bool AKeepAlive, std::stop_token AStop) {
                                        ? "Execute needs a compiled script: the last Compile failed"
                                        : "Execute needs a compiled script: call Compile first");
   }
-  RunCompiled({FParser, FCompiler, nullptr, FSourceName}, nullptr, AKeepAlive, std::move(AStop));
+  RunCompiled(TZorbelScriptKeptRun(FParser, FCompiler, nullptr, FSourceName), nullptr, AKeepAlive, std::move(AStop));
 }
 
 TZorbelScriptErrorPlaces TZorbelScriptEngine::Places() const {
@@ -228,7 +243,7 @@ TZorbelScriptErrorPlaces TZorbelScriptEngine::Places() const {
 
 void TZorbelScriptEngine::RunItem(const TZorbelScript& AScript, Rtl::TStream& ASource,
                                   bool AKeepAlive, std::stop_token AStop) {
-  TZorbelScriptKeptRun run{NewParser(*this), nullptr, nullptr, AScript.DisplayName()};
+  TZorbelScriptKeptRun run(NewParser(*this), nullptr, nullptr, AScript.DisplayName());
   LoadPlaced(*run.Parser, ASource, run.SourceName);
   run.Compiler = NewCompiler(*run.Parser, FOutputFileName);
   CompilePlaced(*run.Compiler, TZorbelScriptErrorPlaces(run.Parser.get(), run.SourceName));

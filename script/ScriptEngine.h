@@ -21,19 +21,23 @@
 
 #include "rtl/components/Component.h"
 #include "rtl/components/ComponentStreaming.h"
-#include "rtl/system/Exceptions.h"
 #include "rtl/components/StringList.h"
-#include "script/EngineIO.h"
+#include "rtl/streams/Streams.h"
+#include "rtl/system/Exceptions.h"
 #include "rtl/values/Value.h"
+#include "script/EngineIO.h"
 #include "script/LibraryBinder.h"
 #include "script/ScriptItem.h"
 #include "script/bytecode/ScriptError.h"
-#include "script/compiler/Zorbel.Script.Compiler.h"
-#include "script/executor/Zorbel.Script.Executor.h"
-#include "script/parser/ParserSettings.h"
-#include "script/parser/Zorbel.Script.Parser.Delphi.h"
+#include "script/types/ParserSettings.h"
 
 namespace Zorbel {
+
+// The pipeline's stages stay behind the engine: hosts see them only through these pointers.
+class TZorbelScriptParserDelphi;
+class TZorbelScriptCompiler;
+class TZorbelScriptExecutor;
+class TZorbelScriptErrorPlaces;
 
 // A step of the pipeline asked for before the step it needs, or a routine of a kept run called
 // that is not there or with arguments that do not fit it.
@@ -41,16 +45,22 @@ ZORBEL_DECLARE_EXCEPTION(EZorbelScriptEngineError, EZorbelScriptError, "script e
 // An image that cannot run in this process.
 ZORBEL_DECLARE_EXCEPTION(EZorbelScriptImageError, EZorbelScriptError, "script image error")
 
-class TZorbelScriptErrorPlaces;
-
 // A run kept alive with what it was made from: its executor, the compiler whose image and source
 // map it uses, and the parser of that compiler (freed in that order); and the name of the source
 // it was loaded from, where errors of its calls are placed when nothing nearer is known.
 struct TZorbelScriptKeptRun {
+  TZorbelScriptKeptRun(std::shared_ptr<TZorbelScriptParserDelphi> AParser,
+                       std::shared_ptr<TZorbelScriptCompiler> ACompiler,
+                       std::unique_ptr<TZorbelScriptExecutor> AExecutor, std::string ASourceName);
+  // Out of line, where the executor is a complete type.
+  TZorbelScriptKeptRun(TZorbelScriptKeptRun&&) noexcept;
+  TZorbelScriptKeptRun& operator=(TZorbelScriptKeptRun&&) noexcept;
+  ~TZorbelScriptKeptRun();
+
   std::shared_ptr<TZorbelScriptParserDelphi> Parser;
   std::shared_ptr<TZorbelScriptCompiler> Compiler;
   std::unique_ptr<TZorbelScriptExecutor> Executor;
-  std::string SourceName{};
+  std::string SourceName;
 
   // Calls the routine of the program named AName (in any letter case) with the arguments and
   // returns its result (the empty value for a procedure). The arguments must match the
@@ -193,7 +203,7 @@ class TZorbelScriptEngine : public Rtl::TComponent,
   bool FCompiled = false;  // the compiler's pass succeeded
   std::vector<TZorbelScriptKeptRun> FKeptRuns;
   TZorbelScriptLibraryBinder* FLibraryBinder = nullptr;
-  std::string FOutputFileName = TZorbelScriptCompiler::DefaultOutputFileName;
+  std::string FOutputFileName;
   bool FCheckStackBalance = false;
   std::shared_ptr<TZorbelScriptEngineIOHandler> FIOHandler;
 };

@@ -3,9 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "rtl/binding/Binding.h"
-#include "rtl/values/MethodPointer.h"
-#include "rtl/values/Set.h"
 #include "script/Zorbel.Script.h"
 
 namespace Host {

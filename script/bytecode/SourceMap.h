@@ -11,16 +11,9 @@
 #include <vector>
 
 #include "rtl/system/Guid.h"
-#include "script/bytecode/Zorbel.Script.Bytecode.h"
+#include "script/bytecode/SourcePlace.h"
 
 namespace Zorbel {
-
-// A place in the source: the unit (as its entity is named) and the position in its text.
-struct TZSSourcePlace {
-  std::string Unit;
-  int32_t Line = 0;
-  int32_t Column = 0;
-};
 
 enum class TZSBlockPart : uint8_t { Code, Init, Finalize };
 

@@ -24,6 +24,7 @@
 #include "rtl/values/Object.h"
 #include "rtl/streams/Streams.h"
 #include "rtl/values/Value.h"
+#include "script/bytecode/SourceMap.h"
 #include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/executor/MadeObjects.h"
 #include "script/executor/StackLock.h"

@@ -16,7 +16,7 @@
 #include "rtl/streams/Streams.h"
 #include "script/builder/BuilderFacade.h"
 #include "script/entities/Zorbel.Script.Entities.h"
-#include "script/parser/ParserSettings.h"
+#include "script/types/ParserSettings.h"
 
 namespace Zorbel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "script/bytecode/ScriptError.h"
-#include "script/bytecode/SourceMap.h"
+#include "script/bytecode/SourcePlace.h"
 
 namespace Zorbel {
 

@@ -7,6 +7,8 @@
 #include "rtl/values/ClassRegistry.h"
 #include "rtl/system/FilePath.h"
 #include "rtl/system/StandardPaths.h"
+#include "script/lib/Zorbel.Script.Lib.Math.h"
+#include "script/lib/Zorbel.Script.Lib.OS.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ScratchFolder.h"
 #include "tests/support/ErrorMessage.h"

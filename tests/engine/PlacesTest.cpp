@@ -13,6 +13,7 @@
 
 #include "rtl/binding/Binding.h"
 #include "script/ErrorReport.h"
+#include "script/entities/EntityErrors.h"
 #include "tests/engine/EngineTestSupport.h"
 
 namespace Zorbel {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "rtl/values/Value.h"
+#include "script/lib/Zorbel.Script.Lib.OS.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/support/ErrorMessage.h"
 

@@ -7,8 +7,8 @@
 
 #include "script/compiler/Zorbel.Script.Compiler.h"
 #include "script/executor/Zorbel.Script.Executor.h"
-#include "script/parser/ParserSettings.h"
 #include "script/parser/Zorbel.Script.Parser.Delphi.h"
+#include "script/types/ParserSettings.h"
 
 namespace Zorbel::Testing {
 

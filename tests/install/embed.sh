@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The installed package: `cmake --install` of the build, then the embedding example configured,
 # built and run out of tree through find_package(ZorbelScript), printing what its .out file holds.
+# The example includes the public header and no other of the engine's, as a host does.
 # Arguments: the build folder, the example's folder.
 set -u
 build=$1
 example=$2
 fail() { echo "FAIL: $*"; exit 1; }
+others=$(grep -h '^#include "' "$example"/*.cpp | grep -v '^#include "script/Zorbel.Script.h"')
+[[ -z $others ]] || fail "the example includes more than the public header: $others"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 

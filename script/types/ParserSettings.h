@@ -2,7 +2,8 @@
 // What the parser facade reads from the engine that creates it: where unit files are looked for,
 // the symbols defined for every text, and the host types registered for scripts. The engine
 // implements it; TZorbelScriptParserSettings holds the same as plain lists for hosts and tools
-// that use the facade on its own.
+// that use the facade on its own. It lives below the parser so that the engine, which hosts see,
+// can derive from it without showing them the parser.
 #include <string>
 #include <utility>
 #include <vector>
