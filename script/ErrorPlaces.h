@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "script/bytecode/ScriptError.h"
+#include "script/bytecode/Zorbel.Script.Bytecode.h"
 #include "script/entities/EntityErrors.h"
 #include "script/values/ScriptErrors.h"
 

@@ -294,7 +294,11 @@ void TZorbelScriptEngine::ExecuteImage(const std::string& AFileName, std::stop_t
   } catch (const Rtl::Exception& error) {
     refusal = error.Message();
   }
-  if (refusal) throw EZorbelScriptImageError(*refusal, {{AFileName}});
+  if (refusal) {
+    EZorbelScriptImageError error(*refusal);
+    error.SetPlace({{AFileName}});
+    throw error;
+  }
   std::unique_ptr<TZorbelScriptExecutor> executor = NewImageExecutor(*this, std::move(AStop));
   executor->SetCheckStackBalance(FCheckStackBalance);
   try {

@@ -48,11 +48,14 @@ class TStoppableExecutor : public TEngineExecutor {
   std::stop_callback<TStop> FOnStop;
 };
 
-// An executor over ACompiler (none for an image read from a file) that AStop can stop.
+// An executor of a run of AEngine over ACompiler (none for an image read from a file), as a run
+// of the item AScript (none: of the engine itself), that AStop can stop.
 std::unique_ptr<TZorbelScriptExecutor> MakeExecutor(TZorbelScriptCompiler* ACompiler,
+                                                    TZorbelScriptEngine& AEngine,
+                                                    const TZorbelScript* AScript,
                                                     std::stop_token AStop) {
-  if (!AStop.stop_possible()) return std::make_unique<TZorbelScriptExecutor>(ACompiler);
-  return std::make_unique<TStoppableExecutor>(ACompiler, std::move(AStop));
+  if (!AStop.stop_possible()) return std::make_unique<TEngineExecutor>(ACompiler, AEngine, AScript);
+  return std::make_unique<TStoppableExecutor>(ACompiler, AEngine, AScript, std::move(AStop));
 }
 
 }  // namespace
@@ -76,10 +79,6 @@ std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompi
       MakeExecutor(&ACompiler, AEngine, AScript, std::move(AStop));
   executor->SetSourceMap(&ACompiler.SourceMap());
   return executor;
-}
-
-std::unique_ptr<TZorbelScriptExecutor> NewImageExecutor(std::stop_token AStop) {
-  return MakeExecutor(nullptr, std::move(AStop));
 }
 
 std::unique_ptr<TZorbelScriptExecutor> NewImageExecutor(TZorbelScriptEngine& AEngine,
