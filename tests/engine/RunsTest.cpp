@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "script/entities/EntityErrors.h"
+#include "script/parser/Zorbel.Script.Parser.Delphi.h"
 #include "tests/engine/EngineTestSupport.h"
 #include "tests/engine/ScratchFolder.h"
 #include "tests/executor/Assembler.h"
