@@ -1,15 +1,67 @@
 #include "rtl/binding/Binding.h"
 
+#include <algorithm>
+
+#include "rtl/text/TextCompare.h"
 #include "rtl/values/CustomAttribute.h"
 #include "rtl/values/TypeRegistry.h"
 
 namespace Zorbel::Rtl {
 
-void TTypeBinder::BindStructured(TStructuredTypeInfo& AType, std::string_view AQualifiedName,
-                                 const TStructuredTypeInfo* ABaseType) {
-  if (AType.FBound)
-    throw EArgumentException("The type " + std::string(AType.QualifiedName()) +
-                             " is already bound");
+namespace {
+
+// True once a bind named the type: the registry knows it by its name.
+bool IsBound(const TTypeInfo& AType) {
+  return TTypeRegistry::Instance().FindType(AType.QualifiedName()) == &AType;
+}
+
+// A later bind that differs from the first: ADifference says how, when the name is the same.
+[[noreturn]] void ThrowBound(const TTypeInfo& AType, std::string_view ADifference = {}) {
+  throw EArgumentException("The type " + std::string(AType.QualifiedName()) +
+                           " is already bound" + std::string(ADifference));
+}
+
+// A later bind of AType under AQualifiedName: fine when the name is the one it has (an empty
+// name keeps it).
+void RequireSameName(const TTypeInfo& AType, std::string_view AQualifiedName) {
+  if (!AQualifiedName.empty() && AQualifiedName != AType.QualifiedName()) ThrowBound(AType);
+}
+
+// A member a later bind names that the first bind did not give the type.
+[[noreturn]] void ThrowMissing(const TTypeInfo& AType, const std::string& AMember) {
+  ThrowBound(AType, " without " + AMember);
+}
+
+std::string Describe(std::string_view AKind, std::string_view AName, const TTypeInfo* AType) {
+  std::string text = std::string(AKind) + " " + std::string(AName);
+  if (AType != nullptr) text += ": " + std::string(AType->Name());
+  return text;
+}
+
+// The type's own member of that name (letter case ignored) that APredicate accepts.
+template <typename TMember, typename TPredicate>
+const TMember* FindOwn(const std::vector<const TMember*>& AMembers, std::string_view AName,
+                       TPredicate APredicate) {
+  for (const TMember* member : AMembers)
+    if (SameText(member->Name(), AName) && APredicate(*member)) return member;
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_lock<std::recursive_mutex> TTypeBinder::Lock() {
+  static std::recursive_mutex lock;
+  return std::unique_lock(lock);
+}
+
+TTypeBinder::TBindMode TTypeBinder::BindStructured(TStructuredTypeInfo& AType,
+                                                   std::string_view AQualifiedName,
+                                                   const TStructuredTypeInfo* ABaseType) {
+  if (AType.FBound) {
+    RequireSameName(AType, AQualifiedName);
+    if (AType.FBaseType != ABaseType) ThrowBound(AType);
+    return bmCheck;
+  }
   if (!AQualifiedName.empty()) AType.SetQualifiedName(std::string(AQualifiedName));
   AType.FBaseType = ABaseType;
   AType.FBound = true;
@@ -18,31 +70,72 @@ void TTypeBinder::BindStructured(TStructuredTypeInfo& AType, std::string_view AQ
     classType.FClassRef.SetQualifiedName("class of " + std::string(classType.Name()));
   }
   TTypeRegistry::Instance().AddType(&AType, AType.CppType());
+  return bmDescribe;
 }
 
-void TTypeBinder::AddMethod(TStructuredTypeInfo& AType, std::unique_ptr<TMethodInfo> AMethod) {
+const TMethodInfo* TTypeBinder::AddMethod(TStructuredTypeInfo& AType,
+                                          std::unique_ptr<TMethodInfo> AMethod, TBindMode AMode) {
+  if (AMode == bmCheck) {
+    const TMethodInfo* own =
+        FindOwn(AType.GetDeclaredMethods(), AMethod->Name(), [&](const TMethodInfo& AOwn) {
+          return AOwn.MethodKind() == AMethod->MethodKind() && AOwn.HasSameSignature(*AMethod) &&
+                 AOwn.ReturnType() == AMethod->ReturnType();
+        });
+    if (own == nullptr) ThrowMissing(AType, AMethod->ToString());
+    return own;
+  }
   AMethod->FParent = &AType;
   AType.FMethods.push_back(std::move(AMethod));
+  return AType.FMethods.back().get();
 }
 
 void TTypeBinder::AddProperty(TStructuredTypeInfo& AType,
-                              std::unique_ptr<TPropertyInfo> AProperty) {
+                              std::unique_ptr<TPropertyInfo> AProperty, TBindMode AMode) {
+  if (AMode == bmCheck) {
+    if (FindOwn(AType.GetDeclaredProperties(), AProperty->Name(), [&](const TPropertyInfo& AOwn) {
+          return AOwn.PropertyType() == AProperty->PropertyType();
+        }) == nullptr)
+      ThrowMissing(AType, Describe("property", AProperty->Name(), AProperty->PropertyType()));
+    return;
+  }
   AProperty->FParent = &AType;
   AType.FProperties.push_back(std::move(AProperty));
 }
 
 void TTypeBinder::AddMethodProperty(TStructuredTypeInfo& AType,
-                                    std::unique_ptr<TMethodPropertyInfo> AProperty) {
+                                    std::unique_ptr<TMethodPropertyInfo> AProperty,
+                                    TBindMode AMode) {
+  if (AMode == bmCheck) {
+    // Its accessors were checked as methods; the property itself is known by its name.
+    const TMethodPropertyInfo* own = AType.GetMethodProperty(AProperty->Name());
+    if (own == nullptr || own->Parent() != &AType)
+      ThrowMissing(AType, Describe("property", AProperty->Name(), AProperty->PropertyType()));
+    return;
+  }
   AType.FMethodProperties.push_back(std::move(AProperty));
 }
 
-void TTypeBinder::AddField(TStructuredTypeInfo& AType, std::unique_ptr<TFieldInfo> AField) {
+void TTypeBinder::AddField(TStructuredTypeInfo& AType, std::unique_ptr<TFieldInfo> AField,
+                           TBindMode AMode) {
+  if (AMode == bmCheck) {
+    if (FindOwn(AType.GetDeclaredFields(), AField->Name(), [&](const TFieldInfo& AOwn) {
+          return AOwn.FieldType() == AField->FieldType();
+        }) == nullptr)
+      ThrowMissing(AType, Describe("field", AField->Name(), AField->FieldType()));
+    return;
+  }
   AField->FParent = &AType;
   AType.FFields.push_back(std::move(AField));
 }
 
 void TTypeBinder::AddInterface(TClassTypeInfo& AType,
-                               const TClassTypeInfo::TImplementedInterface& AInterface) {
+                               const TClassTypeInfo::TImplementedInterface& AInterface,
+                               TBindMode AMode) {
+  if (AMode == bmCheck) {
+    for (const TClassTypeInfo::TImplementedInterface& own : AType.FInterfaces)
+      if (own.Interface == AInterface.Interface) return;
+    ThrowMissing(AType, Describe("interface", AInterface.Interface->Name(), nullptr));
+  }
   AType.FInterfaces.push_back(AInterface);
 }
 
@@ -54,6 +147,14 @@ void TTypeBinder::AddHiddenConstructor(TClassTypeInfo& AType,
 
 void TTypeBinder::BindEnumeration(TEnumerationTypeInfo& AType, std::string_view AQualifiedName,
                                   std::initializer_list<std::string_view> ANames) {
+  const auto lock = Lock();
+  if (IsBound(AType)) {
+    RequireSameName(AType, AQualifiedName);
+    if (!std::equal(ANames.begin(), ANames.end(), AType.FNameStorage.begin(),
+                    AType.FNameStorage.end()))
+      ThrowBound(AType, " with other values");
+    return;
+  }
   AType.FNameStorage.assign(ANames.begin(), ANames.end());
   AType.FNameViews.assign(AType.FNameStorage.begin(), AType.FNameStorage.end());
   AType.FNames = AType.FNameViews;
@@ -63,6 +164,11 @@ void TTypeBinder::BindEnumeration(TEnumerationTypeInfo& AType, std::string_view 
 }
 
 void TTypeBinder::BindSet(TSetTypeInfo& AType, std::string_view AQualifiedName) {
+  const auto lock = Lock();
+  if (IsBound(AType)) {
+    RequireSameName(AType, AQualifiedName);
+    return;
+  }
   AType.SetQualifiedName(std::string(AQualifiedName));
   TTypeRegistry::Instance().AddType(&AType);
 }
@@ -72,6 +178,16 @@ void TTypeBinder::BindMethodType(TMethodTypeInfo& AType, std::string_view AQuali
   if (AParamNames.size() != AType.FParams.size())
     throw EArgumentException("Parameter names do not match the parameters of " +
                              std::string(AQualifiedName));
+  const auto lock = Lock();
+  if (IsBound(AType)) {
+    RequireSameName(AType, AQualifiedName);
+    if (!std::equal(AParamNames.begin(), AParamNames.end(), AType.FParams.begin(),
+                    [](std::string_view AName, const TParamInfo& AParam) {
+                      return AName == AParam.Name;
+                    }))
+      ThrowBound(AType, " with other parameter names");
+    return;
+  }
   auto name = AParamNames.begin();
   for (TParamInfo& param : AType.FParams) param.Name = std::string(*name++);
   AType.SetQualifiedName(std::string(AQualifiedName));

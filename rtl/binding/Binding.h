@@ -25,13 +25,22 @@
 // value)` names a parameter that calls may leave out, after which every parameter has one.
 // Methods and constructors of one name are overloads. Methods may be
 // member function pointers, or functions and small lambdas whose first parameter is the instance
-// (`TShape&`, `const TShape&` or `TShape*`). A class that can be default-constructed answers
-// the parameterless constructor "Create" of TObject with an instance of itself; other
-// constructors are bound by each class that scripts construct. Binding a type twice, or two
-// types under one name, fails with EArgumentException.
+// (`TShape&`, `const TShape&` or `TShape*`); any callable serves, `std::function` and lambdas
+// that capture included. A class that can be default-constructed answers the parameterless
+// constructor "Create" of TObject with an instance of itself; other constructors are bound by
+// each class that scripts construct.
+//
+// Binding a type again is harmless, so that every engine of a process may bind the host types
+// it uses: the first bind describes the type; a later one under the same name adds nothing and
+// only checks that each member it names is one the first bind gave the type (it may name fewer,
+// never other ones: EArgumentException "The type ... is already bound without ..."). Binding a
+// type under another name (or, for a class, another parent), or two types under one name, fails
+// with EArgumentException. Binds run one at a time in the process: a binder holds the binding
+// lock while it lives, so a bind in another thread waits until the type is fully described.
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -51,18 +60,33 @@ namespace Zorbel::Rtl {
 // The privileged side of type descriptions: naming them, adding members and registering them.
 class TTypeBinder {
  public:
-  // Names a record, class or interface, links its base type and registers it.
-  static void BindStructured(TStructuredTypeInfo& AType, std::string_view AQualifiedName,
-                             const TStructuredTypeInfo* ABaseType);
-  static void AddMethod(TStructuredTypeInfo& AType, std::unique_ptr<TMethodInfo> AMethod);
-  static void AddProperty(TStructuredTypeInfo& AType, std::unique_ptr<TPropertyInfo> AProperty);
+  // What a bind does with the members it names: the first bind of a type adds them
+  // (bmDescribe); a later bind of the same type checks that the type has each of them (bmCheck).
+  enum TBindMode : uint8_t { bmDescribe, bmCheck };
+
+  // The process-wide binding lock (recursive: a bind may bind the types it needs).
+  static std::unique_lock<std::recursive_mutex> Lock();
+
+  // Names a record, class or interface, links its base type and registers it: bmDescribe. A
+  // type already bound under that name and base is left as it is: bmCheck.
+  static TBindMode BindStructured(TStructuredTypeInfo& AType, std::string_view AQualifiedName,
+                                  const TStructuredTypeInfo* ABaseType);
+  // The member added (bmDescribe) or the one the type already has (bmCheck).
+  static const TMethodInfo* AddMethod(TStructuredTypeInfo& AType,
+                                      std::unique_ptr<TMethodInfo> AMethod, TBindMode AMode);
+  static void AddProperty(TStructuredTypeInfo& AType, std::unique_ptr<TPropertyInfo> AProperty,
+                          TBindMode AMode);
   static void AddMethodProperty(TStructuredTypeInfo& AType,
-                                std::unique_ptr<TMethodPropertyInfo> AProperty);
-  static void AddField(TStructuredTypeInfo& AType, std::unique_ptr<TFieldInfo> AField);
+                                std::unique_ptr<TMethodPropertyInfo> AProperty, TBindMode AMode);
+  static void AddField(TStructuredTypeInfo& AType, std::unique_ptr<TFieldInfo> AField,
+                       TBindMode AMode);
   static void AddInterface(TClassTypeInfo& AType,
-                           const TClassTypeInfo::TImplementedInterface& AInterface);
+                           const TClassTypeInfo::TImplementedInterface& AInterface,
+                           TBindMode AMode);
   // A constructor the class answers without declaring it (its parameterless Create).
   static void AddHiddenConstructor(TClassTypeInfo& AType, std::unique_ptr<TMethodInfo> AMethod);
+  // A second bind of an enumeration, set or method type under the same name and with the same
+  // value or parameter names changes nothing.
   static void BindEnumeration(TEnumerationTypeInfo& AType, std::string_view AQualifiedName,
                               std::initializer_list<std::string_view> ANames);
   static void BindSet(TSetTypeInfo& AType, std::string_view AQualifiedName);
@@ -357,6 +381,13 @@ struct TFieldAccess {
 template <typename TDerived, typename C>
 class TStructuredBinder {
  public:
+  TStructuredBinder() {
+    // The type's description is made (and the system types bound) before the lock is taken: a
+    // thread that waits for the lock holds no half-made description another thread may need.
+    Type();
+    FLock = TTypeBinder::Lock();
+  }
+
   // An instance method: a member function pointer, or a callable taking the instance first.
   template <typename F, typename... TNames>
   TDerived& Method(std::string_view AName, F AFunction, TNames... AParamNames) {
@@ -410,15 +441,19 @@ class TStructuredBinder {
     static_assert(std::is_member_function_pointer_v<S> && Detail::CountOf(TParams()) >= 2,
                   "an array property setter is a method taking the indexes and the value");
     const TMethodInfo* writer = AddArrayWriter<S>(AName, ASetter, TParams());
-    TTypeBinder::AddMethodProperty(*Type(), std::make_unique<TMethodPropertyInfo>(
-                                                std::string(AName), reader, writer, AIsDefault));
+    TTypeBinder::AddMethodProperty(*Type(),
+                                   std::make_unique<TMethodPropertyInfo>(std::string(AName), reader,
+                                                                         writer, AIsDefault),
+                                   FMode);
     return Self();
   }
   template <typename G>
   TDerived& ArrayProperty(std::string_view AName, G AGetter, bool AIsDefault = false) {
     const TMethodInfo* reader = AddArrayReader(AName, AGetter);
-    TTypeBinder::AddMethodProperty(*Type(), std::make_unique<TMethodPropertyInfo>(
-                                                std::string(AName), reader, nullptr, AIsDefault));
+    TTypeBinder::AddMethodProperty(*Type(),
+                                   std::make_unique<TMethodPropertyInfo>(std::string(AName), reader,
+                                                                         nullptr, AIsDefault),
+                                   FMode);
     return Self();
   }
 
@@ -429,7 +464,8 @@ class TStructuredBinder {
     TTypeBinder::AddField(
         *Type(), std::make_unique<TFieldInfo>(std::string(AName), TypeInfoOf<typename TAccess::T>(),
                                               Detail::TCallTarget(AMember), &TAccess::Get,
-                                              &TAccess::Set, &TAccess::Address));
+                                              &TAccess::Set, &TAccess::Address),
+        FMode);
     return Self();
   }
 
@@ -441,6 +477,8 @@ class TStructuredBinder {
   }
   TDerived& Self() { return static_cast<TDerived&>(*this); }
 
+  TTypeBinder::TBindMode FMode = TTypeBinder::bmDescribe;
+
   template <typename R, typename... A, typename F>
   const TMethodInfo* AddMethod(std::string_view AName, TMethodKind AKind, bool AIsStatic,
                                Detail::TTypeList<A...> AParams, TMethodInfo::TInvoker AInvoker,
@@ -449,9 +487,7 @@ class TStructuredBinder {
         std::string(AName), AKind, AIsStatic, Detail::MakeParams(AParams, ANames),
         Detail::ResultTypeOf<R>(), AInvoker, Detail::TCallTarget(AFunction),
         Detail::DefaultsOf(ANames));
-    const TMethodInfo* added = method.get();
-    TTypeBinder::AddMethod(*Type(), std::move(method));
-    return added;
+    return TTypeBinder::AddMethod(*Type(), std::move(method), FMode);
   }
 
   template <typename F, typename R, typename... A>
@@ -497,7 +533,8 @@ class TStructuredBinder {
     if constexpr (!std::is_null_pointer_v<S>)
       writer = AddRoutine(TMethodPropertyInfo::WriterName(AName), ASetter, "Value");
     TTypeBinder::AddMethodProperty(
-        *Type(), std::make_unique<TMethodPropertyInfo>(std::string(AName), reader, writer, false));
+        *Type(), std::make_unique<TMethodPropertyInfo>(std::string(AName), reader, writer, false),
+        FMode);
   }
 
  private:
@@ -530,9 +567,7 @@ class TStructuredBinder {
         IndexParams(TParams(), std::make_index_sequence<Detail::CountOf(TParams())>()),
         Detail::ResultTypeOf<typename TInfo::TResult>(),
         MemberInvoker<G, typename TInfo::TResult>(TParams()), Detail::TCallTarget(AGetter));
-    const TMethodInfo* added = method.get();
-    TTypeBinder::AddMethod(*Type(), std::move(method));
-    return added;
+    return TTypeBinder::AddMethod(*Type(), std::move(method), FMode);
   }
   template <typename S, typename... A>
   const TMethodInfo* AddArrayWriter(std::string_view AName, S ASetter, Detail::TTypeList<A...>) {
@@ -546,14 +581,14 @@ class TStructuredBinder {
     auto method = std::make_unique<TMethodInfo>(
         TMethodPropertyInfo::WriterName(AName), mkProcedure, false, std::move(params), nullptr,
         WriterInvoker<S, TValueParam>(TIndexes()), Detail::TCallTarget(ASetter));
-    const TMethodInfo* added = method.get();
-    TTypeBinder::AddMethod(*Type(), std::move(method));
-    return added;
+    return TTypeBinder::AddMethod(*Type(), std::move(method), FMode);
   }
   template <typename S, typename V, typename... I>
   static TMethodInfo::TInvoker WriterInvoker(Detail::TTypeList<I...>) {
     return &Detail::InvokeArrayWriter<C, S, V, I...>;
   }
+
+  std::unique_lock<std::recursive_mutex> FLock;
 
   // S is std::nullptr_t for a read-only property.
   template <typename G, typename S>
@@ -567,9 +602,11 @@ class TStructuredBinder {
       writer = {Detail::AccessorKindOf<S>(), Detail::TCallTarget(ASetter)};
       setter = &Detail::SetProperty<C, T, S>;
     }
-    TTypeBinder::AddProperty(*Type(), std::make_unique<TPropertyInfo>(
-                                          std::string(AName), TypeInfoOf<T>(), reader,
-                                          &Detail::GetProperty<C, G>, writer, setter, AIndex));
+    TTypeBinder::AddProperty(*Type(),
+                             std::make_unique<TPropertyInfo>(std::string(AName), TypeInfoOf<T>(),
+                                                             reader, &Detail::GetProperty<C, G>,
+                                                             writer, setter, AIndex),
+                             FMode);
     return Self();
   }
 };
@@ -583,15 +620,16 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
     static_assert(std::is_base_of_v<TObject, C>, "a bound class derives from TObject");
     if constexpr (std::is_void_v<TParent>) {
       static_assert(std::is_same_v<C, TObject>, "only TObject has no parent");
-      TTypeBinder::BindStructured(*ClassType(), AQualifiedName, nullptr);
+      this->FMode = TTypeBinder::BindStructured(*ClassType(), AQualifiedName, nullptr);
     } else {
       static_assert(std::is_base_of_v<TParent, C> && !std::is_same_v<C, TParent>,
                     "TParent must be a base class of the bound class");
-      TTypeBinder::BindStructured(*ClassType(), AQualifiedName,
-                                  TypeInfoOf<TParent>()->AsStructured());
+      this->FMode = TTypeBinder::BindStructured(*ClassType(), AQualifiedName,
+                                                TypeInfoOf<TParent>()->AsStructured());
     }
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>) {
-      TTypeBinder::AddHiddenConstructor(*ClassType(), MakeConstructor<>("Create", {}));
+      if (this->FMode == TTypeBinder::bmDescribe)
+        TTypeBinder::AddHiddenConstructor(*ClassType(), MakeConstructor<>("Create", {}));
     }
   }
 
@@ -601,7 +639,8 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
     static_assert(sizeof...(A) == sizeof...(TNames), "one name per parameter");
     static_assert(Detail::DefaultsTrail<TNames...>(), "defaults come last");
     static_assert(std::is_constructible_v<C, A...>, "the class has no such constructor");
-    TTypeBinder::AddMethod(*ClassType(), MakeConstructor<A...>(AName, {AParamNames...}));
+    TTypeBinder::AddMethod(*ClassType(), MakeConstructor<A...>(AName, {AParamNames...}),
+                           this->FMode);
     return *this;
   }
   // A destructor: frees the instance (nil is ignored).
@@ -609,7 +648,8 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
     TTypeBinder::AddMethod(*ClassType(),
                            std::make_unique<TMethodInfo>(
                                std::string(AName), mkDestructor, false, std::vector<TParamInfo>(),
-                               nullptr, &Detail::InvokeDestructor<C>, Detail::TCallTarget()));
+                               nullptr, &Detail::InvokeDestructor<C>, Detail::TCallTarget()),
+                           this->FMode);
     return *this;
   }
   // A class method: a static member function or a function (no instance needed); one whose
@@ -640,7 +680,8 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
         {static_cast<const TInterfaceTypeInfo*>(TypeInfoOf<I>()), [](TObject* AObject) {
            C* object = dynamic_cast<C*>(AObject);
            return object == nullptr ? nullptr : static_cast<IInterface*>(static_cast<I*>(object));
-         }});
+         }},
+        this->FMode);
     return *this;
   }
 
@@ -664,7 +705,7 @@ class TRecordBinder : public TStructuredBinder<TRecordBinder<R>, R> {
 
  public:
   explicit TRecordBinder(std::string_view AQualifiedName) {
-    TTypeBinder::BindStructured(*TBase::Type(), AQualifiedName, nullptr);
+    this->FMode = TTypeBinder::BindStructured(*TBase::Type(), AQualifiedName, nullptr);
   }
   // A static routine (no instance): helper records and the System routines are made of these.
   template <typename F, typename... TNames>
@@ -681,7 +722,8 @@ class TInterfaceBinder : public TStructuredBinder<TInterfaceBinder<I>, I> {
  public:
   explicit TInterfaceBinder(std::string_view AQualifiedName) {
     static_assert(std::is_base_of_v<IInterface, I>, "a bound interface derives from IInterface");
-    TTypeBinder::BindStructured(*TBase::Type(), AQualifiedName, TBase::Type()->BaseType());
+    this->FMode =
+        TTypeBinder::BindStructured(*TBase::Type(), AQualifiedName, TBase::Type()->BaseType());
   }
 };
 
