@@ -97,46 +97,48 @@ class TGreeter : public TImplements<TInterfacedObject, ILoudGreeter> {
 
 inline const char* const ShapesUnit = "My.Shapes";
 
+// Binds the samples; a second call changes nothing.
+inline void DescribeSamples() {
+  BindEnum<TShapeKind>("My.Shapes.TShapeKind", {"skRound", "skSquare", "skTriangle"});
+  BindSet<TShapeKinds>("My.Shapes.TShapeKinds");
+  BindRecord<TSize>("My.Shapes.TSize")
+      .Field("Width", &TSize::Width)
+      .Field("Height", &TSize::Height)
+      .Property("Area", &TSize::Area)
+      .Method("Scale", &TSize::Scale, "AFactor")
+      .Method("AreaOf", &TSize::Area)
+      .StaticMethod("Square", &TSize::Square, "ASide");
+  BindInterface<IGreeter>("My.Shapes.IGreeter").Method("Greet", &IGreeter::Greet, "AName");
+  BindInterface<ILoudGreeter>("My.Shapes.ILoudGreeter")
+      .Method("Shout", &ILoudGreeter::Shout, "AName");
+  BindClass<TGreeter, TInterfacedObject>("My.Shapes.TGreeter").Implements<ILoudGreeter>();
+  BindClass<TShape>("My.Shapes.TShape")
+      .Constructor<std::string>("CreateNamed", "AName")
+      .Method("Area", &TShape::Area)
+      .Method("Increment", &TShape::Increment, "AValue")
+      .Method("TryGetName", &TShape::TryGetName, "AName")
+      .Method("Describe", &TShape::Describe, "AKind", "APrefix")
+      .Method(
+          "Rename", [](TShape& AShape, const std::string& AName) { AShape.SetName(AName); },
+          "AName")
+      .ClassMethod("Count", &TShape::Count)
+      .ClassMethod("ClassNameOf", [](TClass AClass) { return std::string(AClass->Name()); })
+      .Property("Name", &TShape::Name, &TShape::SetName)
+      .Property("Kind", &TShape::Kind)
+      .Property("Kinds", &TShape::FKinds, &TShape::SetKinds)
+      .Property("Tag", &TShape::FTag, &TShape::FTag)
+      .IndexedProperty("Left", 0, &TShape::GetCoord, &TShape::SetCoord)
+      .IndexedProperty("Top", 1, &TShape::GetCoord, &TShape::SetCoord)
+      .Property("OnChange", &TShape::FOnChange, &TShape::FOnChange)
+      .Field("FTag", &TShape::FTag);
+  BindClass<TCircle, TShape>("My.Shapes.TCircle")
+      .Constructor<std::string>("CreateNamed", "AName")
+      .Property("Radius", &TCircle::FRadius, &TCircle::FRadius);
+}
+
 // Binds the samples once.
 inline void BindSamples() {
-  static const bool bound = [] {
-    BindEnum<TShapeKind>("My.Shapes.TShapeKind", {"skRound", "skSquare", "skTriangle"});
-    BindSet<TShapeKinds>("My.Shapes.TShapeKinds");
-    BindRecord<TSize>("My.Shapes.TSize")
-        .Field("Width", &TSize::Width)
-        .Field("Height", &TSize::Height)
-        .Property("Area", &TSize::Area)
-        .Method("Scale", &TSize::Scale, "AFactor")
-        .Method("AreaOf", &TSize::Area)
-        .StaticMethod("Square", &TSize::Square, "ASide");
-    BindInterface<IGreeter>("My.Shapes.IGreeter").Method("Greet", &IGreeter::Greet, "AName");
-    BindInterface<ILoudGreeter>("My.Shapes.ILoudGreeter")
-        .Method("Shout", &ILoudGreeter::Shout, "AName");
-    BindClass<TGreeter, TInterfacedObject>("My.Shapes.TGreeter").Implements<ILoudGreeter>();
-    BindClass<TShape>("My.Shapes.TShape")
-        .Constructor<std::string>("CreateNamed", "AName")
-        .Method("Area", &TShape::Area)
-        .Method("Increment", &TShape::Increment, "AValue")
-        .Method("TryGetName", &TShape::TryGetName, "AName")
-        .Method("Describe", &TShape::Describe, "AKind", "APrefix")
-        .Method(
-            "Rename", [](TShape& AShape, const std::string& AName) { AShape.SetName(AName); },
-            "AName")
-        .ClassMethod("Count", &TShape::Count)
-        .ClassMethod("ClassNameOf", [](TClass AClass) { return std::string(AClass->Name()); })
-        .Property("Name", &TShape::Name, &TShape::SetName)
-        .Property("Kind", &TShape::Kind)
-        .Property("Kinds", &TShape::FKinds, &TShape::SetKinds)
-        .Property("Tag", &TShape::FTag, &TShape::FTag)
-        .IndexedProperty("Left", 0, &TShape::GetCoord, &TShape::SetCoord)
-        .IndexedProperty("Top", 1, &TShape::GetCoord, &TShape::SetCoord)
-        .Property("OnChange", &TShape::FOnChange, &TShape::FOnChange)
-        .Field("FTag", &TShape::FTag);
-    BindClass<TCircle, TShape>("My.Shapes.TCircle")
-        .Constructor<std::string>("CreateNamed", "AName")
-        .Property("Radius", &TCircle::FRadius, &TCircle::FRadius);
-    return true;
-  }();
+  static const bool bound = (DescribeSamples(), true);
   (void)bound;
 }
 
