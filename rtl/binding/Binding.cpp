@@ -17,8 +17,8 @@ bool IsBound(const TTypeInfo& AType) {
 
 // A later bind that differs from the first: ADifference says how, when the name is the same.
 [[noreturn]] void ThrowBound(const TTypeInfo& AType, std::string_view ADifference = {}) {
-  throw EArgumentException("The type " + std::string(AType.QualifiedName()) +
-                           " is already bound" + std::string(ADifference));
+  throw EArgumentException("The type " + std::string(AType.QualifiedName()) + " is already bound" +
+                           std::string(ADifference));
 }
 
 // A later bind of AType under AQualifiedName: fine when the name is the one it has (an empty
@@ -89,8 +89,8 @@ const TMethodInfo* TTypeBinder::AddMethod(TStructuredTypeInfo& AType,
   return AType.FMethods.back().get();
 }
 
-void TTypeBinder::AddProperty(TStructuredTypeInfo& AType,
-                              std::unique_ptr<TPropertyInfo> AProperty, TBindMode AMode) {
+void TTypeBinder::AddProperty(TStructuredTypeInfo& AType, std::unique_ptr<TPropertyInfo> AProperty,
+                              TBindMode AMode) {
   if (AMode == bmCheck) {
     if (FindOwn(AType.GetDeclaredProperties(), AProperty->Name(), [&](const TPropertyInfo& AOwn) {
           return AOwn.PropertyType() == AProperty->PropertyType();
@@ -181,10 +181,9 @@ void TTypeBinder::BindMethodType(TMethodTypeInfo& AType, std::string_view AQuali
   const auto lock = Lock();
   if (IsBound(AType)) {
     RequireSameName(AType, AQualifiedName);
-    if (!std::equal(AParamNames.begin(), AParamNames.end(), AType.FParams.begin(),
-                    [](std::string_view AName, const TParamInfo& AParam) {
-                      return AName == AParam.Name;
-                    }))
+    if (!std::equal(
+            AParamNames.begin(), AParamNames.end(), AType.FParams.begin(),
+            [](std::string_view AName, const TParamInfo& AParam) { return AName == AParam.Name; }))
       ThrowBound(AType, " with other parameter names");
     return;
   }

@@ -441,19 +441,19 @@ class TStructuredBinder {
     static_assert(std::is_member_function_pointer_v<S> && Detail::CountOf(TParams()) >= 2,
                   "an array property setter is a method taking the indexes and the value");
     const TMethodInfo* writer = AddArrayWriter<S>(AName, ASetter, TParams());
-    TTypeBinder::AddMethodProperty(*Type(),
-                                   std::make_unique<TMethodPropertyInfo>(std::string(AName), reader,
-                                                                         writer, AIsDefault),
-                                   FMode);
+    TTypeBinder::AddMethodProperty(
+        *Type(),
+        std::make_unique<TMethodPropertyInfo>(std::string(AName), reader, writer, AIsDefault),
+        FMode);
     return Self();
   }
   template <typename G>
   TDerived& ArrayProperty(std::string_view AName, G AGetter, bool AIsDefault = false) {
     const TMethodInfo* reader = AddArrayReader(AName, AGetter);
-    TTypeBinder::AddMethodProperty(*Type(),
-                                   std::make_unique<TMethodPropertyInfo>(std::string(AName), reader,
-                                                                         nullptr, AIsDefault),
-                                   FMode);
+    TTypeBinder::AddMethodProperty(
+        *Type(),
+        std::make_unique<TMethodPropertyInfo>(std::string(AName), reader, nullptr, AIsDefault),
+        FMode);
     return Self();
   }
 
@@ -462,9 +462,10 @@ class TStructuredBinder {
     static_assert(std::is_member_object_pointer_v<M>, "a field is a data member pointer");
     using TAccess = Detail::TFieldAccess<C, M>;
     TTypeBinder::AddField(
-        *Type(), std::make_unique<TFieldInfo>(std::string(AName), TypeInfoOf<typename TAccess::T>(),
-                                              Detail::TCallTarget(AMember), &TAccess::Get,
-                                              &TAccess::Set, &TAccess::Address),
+        *Type(),
+        std::make_unique<TFieldInfo>(std::string(AName), TypeInfoOf<typename TAccess::T>(),
+                                     Detail::TCallTarget(AMember), &TAccess::Get, &TAccess::Set,
+                                     &TAccess::Address),
         FMode);
     return Self();
   }
@@ -602,11 +603,11 @@ class TStructuredBinder {
       writer = {Detail::AccessorKindOf<S>(), Detail::TCallTarget(ASetter)};
       setter = &Detail::SetProperty<C, T, S>;
     }
-    TTypeBinder::AddProperty(*Type(),
-                             std::make_unique<TPropertyInfo>(std::string(AName), TypeInfoOf<T>(),
-                                                             reader, &Detail::GetProperty<C, G>,
-                                                             writer, setter, AIndex),
-                             FMode);
+    TTypeBinder::AddProperty(
+        *Type(),
+        std::make_unique<TPropertyInfo>(std::string(AName), TypeInfoOf<T>(), reader,
+                                        &Detail::GetProperty<C, G>, writer, setter, AIndex),
+        FMode);
     return Self();
   }
 };
@@ -677,7 +678,8 @@ class TClassBinder : public TStructuredBinder<TClassBinder<C, TParent>, C> {
     static_assert(std::is_base_of_v<I, C>, "the class does not derive from the interface");
     TTypeBinder::AddInterface(
         *ClassType(),
-        {static_cast<const TInterfaceTypeInfo*>(TypeInfoOf<I>()), [](TObject* AObject) {
+        {static_cast<const TInterfaceTypeInfo*>(TypeInfoOf<I>()),
+         [](TObject* AObject) {
            C* object = dynamic_cast<C*>(AObject);
            return object == nullptr ? nullptr : static_cast<IInterface*>(static_cast<I*>(object));
          }},

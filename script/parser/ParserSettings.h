@@ -3,6 +3,7 @@
 // the symbols defined for every text, and the host types registered for scripts. The engine
 // implements it; TZorbelScriptParserSettings holds the same as plain lists for hosts and tools
 // that use the facade on its own.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,12 @@ class IZorbelScriptParserSettings {
 
 // The host types registered for scripts, as the settings give them to the parser: each
 // registration appends to its list. The engine and TZorbelScriptParserSettings register this way.
+// A host binds and registers a type in one statement, its name written once:
+//
+//   engine.RegisterNativeType(Rtl::BindEnum<TDirection>("Host.TDirection", {"dUp", "dDown"}));
+//   engine.RegisterNativeType(Rtl::BindClass<TCounter>("Host.TCounter")
+//                                 .Method("Step", &TCounter::Step)
+//                                 .Property("StepSize", &TCounter::FStep, &TCounter::FStep));
 class TZorbelScriptRegisteredTypes : public IZorbelScriptParserSettings {
  public:
   const std::vector<TZorbelScriptRegisteredType>& RegisteredEnums() const override {
@@ -77,6 +84,15 @@ class TZorbelScriptRegisteredTypes : public IZorbelScriptParserSettings {
     Append(FRegisteredClasses, AClasses);
   }
 
+  // Registers a bound enumeration, set, record, interface or class under the name it was bound
+  // with; registering it again changes nothing. EArgumentException for a type no bind named
+  // ("The type ... is not bound") or of another kind ("... cannot be registered for scripts").
+  void RegisterNativeType(const Rtl::TTypeInfo* AType);
+  // The type a binder (Rtl::BindClass and its siblings) describes.
+  template <typename TBinder>
+  requires requires(const TBinder& ABinder) { ABinder.TypeInfo(); }
+  void RegisterNativeType(const TBinder& ABinder) { RegisterNativeType(ABinder.TypeInfo()); }
+
  protected:
   ~TZorbelScriptRegisteredTypes() = default;
 
@@ -84,6 +100,11 @@ class TZorbelScriptRegisteredTypes : public IZorbelScriptParserSettings {
   template <typename T>
   static void Append(std::vector<T>& AList, const std::vector<T>& AItems) {
     AList.insert(AList.end(), AItems.begin(), AItems.end());
+  }
+  template <typename T>
+  static void AppendNew(std::vector<T>& AList, T AItem) {
+    if (std::find(AList.begin(), AList.end(), AItem) == AList.end())
+      AList.push_back(std::move(AItem));
   }
 
   std::vector<TZorbelScriptRegisteredType> FRegisteredEnums;

@@ -16,6 +16,8 @@ struct TZorbelScriptRegisteredType {
                                           const Rtl::TTypeInfo* ATypeInfo) {
     return {std::move(AQualifiedName), ATypeInfo};
   }
+  friend bool operator==(const TZorbelScriptRegisteredType&,
+                         const TZorbelScriptRegisteredType&) = default;
 };
 
 }  // namespace Zorbel

@@ -88,13 +88,15 @@ TEST(BindingAgain, ALaterBindThatDiffersFailsAndChangesNothing) {
        [] {
          BindClass<TShape>("My.Shapes.TShape")
              .Method("Area", &TShape::Area)
-             .Method("Grow", [](TShape&, int32_t) {}, "ABy");
+             .Method(
+                 "Grow", [](TShape&, int32_t) {}, "ABy");
        },
        "The type My.Shapes.TShape is already bound without procedure Grow(ABy: Integer)"},
       {"a method with other parameters",
        [] {
          BindClass<TShape>("My.Shapes.TShape")
-             .Method("Area", [](const TShape&, int32_t) { return 0.0; }, "AScale");
+             .Method(
+                 "Area", [](const TShape&, int32_t) { return 0.0; }, "AScale");
        },
        "The type My.Shapes.TShape is already bound without function Area(AScale: Integer): "
        "Double"},
@@ -127,18 +129,20 @@ TEST(BindingAgain, ALaterBindThatDiffersFailsAndChangesNothing) {
        [] { BindClass<TShape>("My.Shapes.TShape").Field("FKinds", &TShape::FKinds); },
        "The type My.Shapes.TShape is already bound without field FKinds: TShapeKinds"},
       {"an interface the class does not declare",
-       [] {
-         BindClass<TGreeter, TInterfacedObject>("My.Shapes.TGreeter").Implements<IGreeter>();
-       },
+       [] { BindClass<TGreeter, TInterfacedObject>("My.Shapes.TGreeter").Implements<IGreeter>(); },
        "The type My.Shapes.TGreeter is already bound without interface IGreeter"},
       {"a record field the record lacks",
        [] { BindRecord<TSize>("My.Shapes.TSize").Field("Depth", &TSize::Width); },
        "The type My.Shapes.TSize is already bound without field Depth: Double"},
       {"an enumeration with other values",
-       [] { BindEnum<TShapeKind>("My.Shapes.TShapeKind", {"skRound", "skSquare"}); },
+       [] {
+         BindEnum<TShapeKind>("My.Shapes.TShapeKind", {"skRound", "skSquare"});
+       },
        "The type My.Shapes.TShapeKind is already bound with other values"},
       {"an enumeration under another name",
-       [] { BindEnum<TShapeKind>("My.Shapes.TKind", {"skRound", "skSquare", "skTriangle"}); },
+       [] {
+         BindEnum<TShapeKind>("My.Shapes.TKind", {"skRound", "skSquare", "skTriangle"});
+       },
        "The type My.Shapes.TShapeKind is already bound"},
       {"a set under another name", [] { BindSet<TShapeKinds>("My.Shapes.TKinds"); },
        "The type My.Shapes.TShapeKinds is already bound"},
