@@ -1,5 +1,6 @@
 #include "script/parser/ParserSettings.h"
 
+#include "rtl/system/Exceptions.h"
 #include "rtl/values/TypeRegistry.h"
 
 namespace Zorbel {

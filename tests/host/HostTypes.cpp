@@ -3,6 +3,7 @@
 #include <new>
 
 #include "rtl/binding/Binding.h"
+#include "script/parser/ParserSettings.h"
 
 namespace Zorbel::Testing {
 
@@ -24,26 +25,23 @@ void* TPinned::operator new(std::size_t ASize) {
 
 void TPinned::operator delete(void*) { PinnedInUse = false; }
 
-void BindHostTypes() {
-  static const bool bound = [] {
-    Rtl::BindRecord<TSpan>("Host.TSpan")
-        .Field("Low", &TSpan::Low)
-        .Field("High", &TSpan::High)
-        .Property("Width", &TSpan::GetWidth, &TSpan::SetWidth)
-        .Method("Grow", &TSpan::Grow, "ABy");
-    Rtl::BindClass<TGadget>("Host.TGadget")
-        .Property("Caption", &TGadget::FCaption, &TGadget::FCaption)
-        .Property("OnChange", &TGadget::FOnChange, &TGadget::FOnChange)
-        .Property("OnClose", &TGadget::FOnClose, &TGadget::FOnClose)
-        .Property("Changes", &TGadget::GetChanges)
-        .Method("Change", &TGadget::Change)
-        .Method("Close", &TGadget::Close)
-        .ClassMethod("Shared", &TGadget::GetShared)
-        .Field("FCaption", &TGadget::FCaption);
-    Rtl::BindClass<TPinned>("Host.TPinned").Property("Value", &TPinned::Value, &TPinned::Value);
-    return true;
-  }();
-  (void)bound;
+void RegisterHostTypes(TZorbelScriptRegisteredTypes& ATypes) {
+  ATypes.RegisterNativeType(Rtl::BindRecord<TSpan>("Host.TSpan")
+                                .Field("Low", &TSpan::Low)
+                                .Field("High", &TSpan::High)
+                                .Property("Width", &TSpan::GetWidth, &TSpan::SetWidth)
+                                .Method("Grow", &TSpan::Grow, "ABy"));
+  ATypes.RegisterNativeType(Rtl::BindClass<TGadget>("Host.TGadget")
+                                .Property("Caption", &TGadget::FCaption, &TGadget::FCaption)
+                                .Property("OnChange", &TGadget::FOnChange, &TGadget::FOnChange)
+                                .Property("OnClose", &TGadget::FOnClose, &TGadget::FOnClose)
+                                .Property("Changes", &TGadget::GetChanges)
+                                .Method("Change", &TGadget::Change)
+                                .Method("Close", &TGadget::Close)
+                                .ClassMethod("Shared", &TGadget::GetShared)
+                                .Field("FCaption", &TGadget::FCaption));
+  ATypes.RegisterNativeType(
+      Rtl::BindClass<TPinned>("Host.TPinned").Property("Value", &TPinned::Value, &TPinned::Value));
 }
 
 }  // namespace Zorbel::Testing

@@ -9,6 +9,10 @@
 #include "rtl/values/MethodPointer.h"
 #include "rtl/values/Object.h"
 
+namespace Zorbel {
+class TZorbelScriptRegisteredTypes;
+}
+
 namespace Zorbel::Testing {
 
 struct TSpan {
@@ -55,7 +59,7 @@ class TPinned : public Rtl::TObject {
   static void operator delete(void* AAddress);
 };
 
-// Binds the types once, under the unit "Host".
-void BindHostTypes();
+// Binds the types under the unit "Host" and registers them; every host does, each time.
+void RegisterHostTypes(TZorbelScriptRegisteredTypes& ATypes);
 
 }  // namespace Zorbel::Testing

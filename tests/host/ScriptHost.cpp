@@ -24,10 +24,7 @@ std::string& TScriptHost::Output() {
 }
 
 TScriptHost::TScriptHost() : FSavedIO(CurrentIOHandlerClass()) {
-  BindHostTypes();
-  FSettings.RegisterNativeStruct({"Host.TSpan", Rtl::TypeInfoOf<TSpan>()});
-  FSettings.RegisterNativeClass(Rtl::TypeInfoOf<TGadget>()->AsClass());
-  FSettings.RegisterNativeClass(Rtl::TypeInfoOf<TPinned>()->AsClass());
+  RegisterHostTypes(FSettings);
   SetCurrentIOHandlerClass(&CollectingIO);
 }
 
