@@ -37,25 +37,25 @@ class TCounter : public Zorbel::Rtl::TObject {
   Zorbel::Rtl::TNotifyEvent FOnChange;
 };
 
-// The types as scripts see them, in the unit "Host"; each type in a line or a few.
+// The types as scripts see them, in the unit "Host": each bound and registered in one statement.
+// Binding again is harmless, so every engine of the process may call this.
 void Bind(Zorbel::TZorbelScriptEngine& AEngine) {
   using namespace Zorbel;
-  AEngine.RegisterNativeEnum(
-      {"Host.TDirection", Rtl::BindEnum<TDirection>("Host.TDirection", {"dUp", "dDown"})});
-  AEngine.RegisterNativeEnum(
-      {"Host.TOption", Rtl::BindEnum<TOption>("Host.TOption", {"oLogged", "oBounded"})});
-  AEngine.RegisterNativeSet({"Host.TOptions", Rtl::BindSet<TOptions>("Host.TOptions")});
-  Rtl::BindRecord<TRange>("Host.TRange").Field("Low", &TRange::Low).Field("High", &TRange::High);
-  AEngine.RegisterNativeStruct({"Host.TRange", Rtl::TypeInfoOf<TRange>()});
-  Rtl::BindClass<TCounter>("Host.TCounter")
-      .Method("Step", &TCounter::Step)
-      .Method("Value", &TCounter::Value)
-      .Method("IsLogged", &TCounter::IsLogged)
-      .Property("StepSize", &TCounter::FStepSize, &TCounter::FStepSize)
-      .Property("Direction", &TCounter::FDirection, &TCounter::FDirection)
-      .Property("Options", &TCounter::FOptions, &TCounter::FOptions)
-      .Property("OnChange", &TCounter::FOnChange, &TCounter::FOnChange);
-  AEngine.RegisterNativeClass(Rtl::TypeInfoOf<TCounter>()->AsClass());
+  AEngine.RegisterNativeType(Rtl::BindEnum<TDirection>("Host.TDirection", {"dUp", "dDown"}));
+  AEngine.RegisterNativeType(Rtl::BindEnum<TOption>("Host.TOption", {"oLogged", "oBounded"}));
+  AEngine.RegisterNativeType(Rtl::BindSet<TOptions>("Host.TOptions"));
+  AEngine.RegisterNativeType(Rtl::BindRecord<TRange>("Host.TRange")
+                                 .Field("Low", &TRange::Low)
+                                 .Field("High", &TRange::High));
+  AEngine.RegisterNativeType(
+      Rtl::BindClass<TCounter>("Host.TCounter")
+          .Method("Step", &TCounter::Step)
+          .Method("Value", &TCounter::Value)
+          .Method("IsLogged", &TCounter::IsLogged)
+          .Property("StepSize", &TCounter::FStepSize, &TCounter::FStepSize)
+          .Property("Direction", &TCounter::FDirection, &TCounter::FDirection)
+          .Property("Options", &TCounter::FOptions, &TCounter::FOptions)
+          .Property("OnChange", &TCounter::FOnChange, &TCounter::FOnChange));
 }
 
 }  // namespace Host
