@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -23,24 +24,36 @@
 namespace Zorbel::Rtl {
 
 namespace Detail {
-// Room for the C++ callable a member calls: a member or function pointer or a small lambda.
+// The C++ callable a member calls. Member and function pointers and small lambdas are held in
+// place; any other callable (std::function, a lambda holding a string) in a block shared by the
+// copies of the member's description.
 class TCallTarget {
  public:
   TCallTarget() = default;
   template <typename F>
-  explicit TCallTarget(const F& AFunction) {
-    static_assert(std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(FBytes) &&
-                      alignof(F) <= alignof(std::max_align_t),
-                  "bind member or function pointers, or lambdas capturing at most 16 bytes");
-    std::memcpy(FBytes, &AFunction, sizeof(F));
+  explicit TCallTarget(F AFunction) {
+    if constexpr (IsHeldInPlace<F>())
+      std::memcpy(FBytes, &AFunction, sizeof(F));
+    else
+      FShared = std::make_shared<const F>(std::move(AFunction));
   }
   template <typename F>
   const F& Get() const {
-    return *std::launder(reinterpret_cast<const F*>(FBytes));
+    if constexpr (IsHeldInPlace<F>())
+      return *std::launder(reinterpret_cast<const F*>(FBytes));
+    else
+      return *static_cast<const F*>(FShared.get());
   }
 
  private:
+  template <typename F>
+  static constexpr bool IsHeldInPlace() {
+    return std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(FBytes) &&
+           alignof(F) <= alignof(std::max_align_t);
+  }
+
   alignas(std::max_align_t) unsigned char FBytes[16] = {};
+  std::shared_ptr<const void> FShared;
 };
 
 // The self pointer a member's code works on, resolved from an instance value: TObject* for

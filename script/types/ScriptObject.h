@@ -6,6 +6,7 @@
 // A script object is reference-counted (TInterfacedObject), so it can be held through an
 // interface reference and compared by identity.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -148,6 +149,9 @@ class TZorbelScriptObject : public Rtl::TInterfacedObject {
 // them to the script. The result goes back to the native caller (empty for procedures).
 using TZorbelScriptEventMethod = Rtl::TValue (*)(TZorbelScriptObjectEventHandler& AHandler,
                                                  std::span<Rtl::TValue> AArgs);
+// A bridge routine of any form: a plain routine, a lambda (capturing or not), a std::function.
+using TZorbelScriptEventRoutine = std::function<Rtl::TValue(
+    TZorbelScriptObjectEventHandler& AHandler, std::span<Rtl::TValue> AArgs)>;
 // Creates the handlers of AddEventHandler; a host may install one that makes a derived class.
 using TZorbelScriptObjectEventHandlerClass = std::unique_ptr<TZorbelScriptObjectEventHandler> (*)();
 
@@ -189,8 +193,9 @@ class TZorbelScriptObjectEventHandler : public Rtl::TObject {
 
   // The registry of bridge routines by event type. A second routine for the same type fails
   // with EDuplicateKey.
-  static void AddEventMethod(const Rtl::TTypeInfo* ATypeInfo, TZorbelScriptEventMethod AMethodAddr);
-  // The bridge routine serving ATypeInfo, or nullptr.
+  static void AddEventMethod(const Rtl::TTypeInfo* ATypeInfo, TZorbelScriptEventRoutine ARoutine);
+  // The bridge routine serving ATypeInfo: the plain routine registered, or for a routine of
+  // another form one that calls it; nullptr when none serves the type.
   static TZorbelScriptEventMethod GetEventMethod(const Rtl::TTypeInfo* ATypeInfo);
 
   // The handler class used by AddEventHandler (plain handlers by default).

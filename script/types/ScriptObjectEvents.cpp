@@ -65,10 +65,11 @@ Rtl::TValue NotifyEventBridge(TZorbelScriptObjectEventHandler& AHandler,
 }
 
 // The process-wide state of the bridges: the bridge routines by event type (filled with the
-// notification event's routine on first use) and the handler class.
+// notification event's routine on first use; never removed, so a routine stays where it is) and
+// the handler class.
 struct TEventRegistry {
   std::mutex Lock;
-  std::unordered_map<const Rtl::TTypeInfo*, TZorbelScriptEventMethod> Methods;
+  std::unordered_map<const Rtl::TTypeInfo*, TZorbelScriptEventRoutine> Methods;
   std::atomic<TZorbelScriptObjectEventHandlerClass> HandlerClass;
 
   static TEventRegistry& Instance() {
@@ -87,6 +88,19 @@ struct TEventRegistry {
     return std::make_unique<TZorbelScriptObjectEventHandler>();
   }
 };
+
+// The bridge routine of the event types whose routine is not a plain one: it calls the routine
+// registered for the handler's event type (outside the lock: the routine may hook events itself).
+Rtl::TValue CallEventRoutine(TZorbelScriptObjectEventHandler& AHandler,
+                             std::span<Rtl::TValue> AArgs) {
+  TEventRegistry& registry = TEventRegistry::Instance();
+  const TZorbelScriptEventRoutine* routine = nullptr;
+  {
+    const std::lock_guard guard(registry.Lock);
+    routine = &registry.Methods.at(AHandler.Type);
+  }
+  return (*routine)(AHandler, AArgs);
+}
 
 bool SameEvent(const TZorbelScriptObjectEventHandler& A, const TZorbelScriptObjectEventHandler& B) {
   return A.Data == B.Data && A.Type == B.Type && A.Name == B.Name;
@@ -163,10 +177,10 @@ TZorbelScriptObjectEventHandler* TZorbelScriptObjectEventHandler::FromNativeMeth
 }
 
 void TZorbelScriptObjectEventHandler::AddEventMethod(const Rtl::TTypeInfo* ATypeInfo,
-                                                     TZorbelScriptEventMethod AMethodAddr) {
+                                                     TZorbelScriptEventRoutine ARoutine) {
   TEventRegistry& registry = TEventRegistry::Instance();
   const std::lock_guard guard(registry.Lock);
-  if (!registry.Methods.emplace(ATypeInfo, AMethodAddr).second) throw Rtl::EDuplicateKey();
+  if (!registry.Methods.emplace(ATypeInfo, std::move(ARoutine)).second) throw Rtl::EDuplicateKey();
 }
 
 TZorbelScriptEventMethod TZorbelScriptObjectEventHandler::GetEventMethod(
@@ -174,7 +188,9 @@ TZorbelScriptEventMethod TZorbelScriptObjectEventHandler::GetEventMethod(
   TEventRegistry& registry = TEventRegistry::Instance();
   const std::lock_guard guard(registry.Lock);
   const auto found = registry.Methods.find(ATypeInfo);
-  return found != registry.Methods.end() ? found->second : nullptr;
+  if (found == registry.Methods.end()) return nullptr;
+  if (const auto* plain = found->second.target<TZorbelScriptEventMethod>()) return *plain;
+  return &CallEventRoutine;
 }
 
 TZorbelScriptObjectEventHandlerClass TZorbelScriptObjectEventHandler::HandlerClass() {
