@@ -23,6 +23,8 @@ class TScriptHost {
   std::string Error(std::string_view ASource);
 
   TZorbelScriptExecutor& Executor() { return *FExecutor; }
+  // The host types of the runs that follow; a test may register more.
+  TZorbelScriptParserSettings& Settings() { return FSettings; }
   // Drops the executor of the last run (and with it what it kept alive).
   void ResetExecutor() { FExecutor.reset(); }
   // The output collected since the last Run.
