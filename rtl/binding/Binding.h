@@ -23,12 +23,12 @@
 // Parameter types and passing modes come from the C++ signature (`T&` is var, `const T&` const);
 // their names are given as strings, one per parameter (checked at compile time); `Default(name,
 // value)` names a parameter that calls may leave out, after which every parameter has one.
-// Methods and constructors of one name are overloads. Methods may be
-// member function pointers, or functions and small lambdas whose first parameter is the instance
-// (`TShape&`, `const TShape&` or `TShape*`); any callable serves, `std::function` and lambdas
-// that capture included. A class that can be default-constructed answers the parameterless
-// constructor "Create" of TObject with an instance of itself; other constructors are bound by
-// each class that scripts construct.
+// Methods and constructors of one name are overloads. Methods may be member function pointers,
+// or functions and lambdas whose first parameter is the instance (`TShape&`, `const TShape&` or
+// `TShape*`); any callable serves, `std::function` and lambdas that capture included (a handler
+// of the host's own for an event: rtl/binding/EventFunction.h). A class that can be
+// default-constructed answers the parameterless constructor "Create" of TObject with an instance
+// of itself; other constructors are bound by each class that scripts construct.
 //
 // Binding a type again is harmless, so that every engine of a process may bind the host types
 // it uses: the first bind describes the type; a later one under the same name adds nothing and
