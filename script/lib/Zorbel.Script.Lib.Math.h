@@ -91,11 +91,11 @@ class TMath : public Rtl::TObject {
 // first call.
 Rtl::TClass MathLibraryClass();
 
-// Registers TMath with an engine: anything with the engine's RegisterNativeClasses (the engine
-// lives in a layer above the libraries).
+// Registers TMath with an engine: anything with the engine's RegisterNativeType (the engine lives
+// in a layer above the libraries).
 template <typename TEngine>
 void RegisterMathLibrary(TEngine& AEngine) {
-  AEngine.RegisterNativeClasses({MathLibraryClass()});
+  AEngine.RegisterNativeType(MathLibraryClass());
 }
 
 }  // namespace Zorbel

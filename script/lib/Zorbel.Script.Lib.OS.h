@@ -18,14 +18,14 @@ struct TOSLibraryTypes {
 const TOSLibraryTypes& OSLibraryTypes();
 
 // Registers the enumerations "FMX.OS.TArchitecture" and "FMX.OS.TPlatform", then the class TOS,
-// with an engine: anything with the engine's RegisterNativeEnums and RegisterNativeClasses (the
-// engine lives in a layer above the libraries).
+// with an engine: anything with the engine's RegisterNativeType (the engine lives in a layer above
+// the libraries).
 template <typename TEngine>
 void RegisterOSLibrary(TEngine& AEngine) {
   const TOSLibraryTypes& types = OSLibraryTypes();
-  AEngine.RegisterNativeEnums(
-      {{"FMX.OS.TArchitecture", types.Architecture}, {"FMX.OS.TPlatform", types.Platform}});
-  AEngine.RegisterNativeClasses({types.OS});
+  AEngine.RegisterNativeType(types.Architecture);
+  AEngine.RegisterNativeType(types.Platform);
+  AEngine.RegisterNativeType(types.OS);
 }
 
 }  // namespace Zorbel

@@ -188,7 +188,7 @@ TZorbelScriptEventMethod TZorbelScriptObjectEventHandler::GetEventMethod(
   TEventRegistry& registry = TEventRegistry::Instance();
   const std::lock_guard guard(registry.Lock);
   const auto found = registry.Methods.find(ATypeInfo);
-  if (found == registry.Methods.end()) return nullptr;
+  if (found == registry.Methods.end() || !found->second) return nullptr;
   if (const auto* plain = found->second.target<TZorbelScriptEventMethod>()) return *plain;
   return &CallEventRoutine;
 }
