@@ -1,10 +1,11 @@
 #pragma once
 // The script engine as a host uses it: the engine component, its script items, the library
-// binder and the embedded input/output dispatcher.
+// binder, the embedded input/output dispatcher, and the report of its errors.
 //
 // Implemented in ScriptEngine.cpp (with the module's start and end), ScriptItem.cpp,
 // LibraryBinder.cpp, EmbeddedIODispatcher.cpp and ScriptPipeline.cpp.
 #include "script/EmbeddedIODispatcher.h"
+#include "script/ErrorReport.h"
 #include "script/LibraryBinder.h"
 #include "script/ScriptEngine.h"
 #include "script/ScriptItem.h"

@@ -84,8 +84,11 @@ int main(int argc, char** argv) {
     const Zorbel::Rtl::TValue argument = Zorbel::Rtl::TValue::From<int32_t>(21);
     const Zorbel::Rtl::TValue result = engine.KeptRuns().back().Call("Twice", {&argument, 1});
     std::printf("Twice(21) = %d\n", result.AsInteger());
-  } catch (const Zorbel::Rtl::Exception& error) {
-    std::fprintf(stderr, "%s\n", error.Message().c_str());
+  } catch (const Zorbel::EZorbelScriptError& error) {
+    // "counter.pas:12:9: MESSAGE", then the script routines that led there.
+    for (const std::string& line : Zorbel::ErrorReport(error, {.CallChain = true})) {
+      std::fprintf(stderr, "%s\n", line.c_str());
+    }
     return 1;
   }
   return 0;
