@@ -41,8 +41,9 @@ std::vector<Rtl::TValue> CallArguments(const TZSFunc& ARoutine,
                                        std::span<const Rtl::TValue> AArgs) {
   const std::string routine = ARoutine.GetNameStr();
   if (AArgs.size() != ARoutine.Params.size()) {
-    throw EZorbelScriptEngineError(fmt::format("script routine \"{}\" takes {} argument(s), {} given",
-                                               routine, ARoutine.Params.size(), AArgs.size()));
+    throw EZorbelScriptEngineError(
+        fmt::format("script routine \"{}\" takes {} argument(s), {} given", routine,
+                    ARoutine.Params.size(), AArgs.size()));
   }
   std::vector<Rtl::TValue> arguments;
   arguments.reserve(AArgs.size());

@@ -68,7 +68,8 @@ TEST_F(KeptRunCall, ArgumentsThatDoNotFitAreRefusedAtTheRoutinesDeclaration) {
   };
   const TCase cases[] = {
       {"Twice", {}, "test.pas:3:15: script routine \"Twice\" takes 1 argument(s), 0 given"},
-      {"Twice", {I(1), I(2)}, "test.pas:3:15: script routine \"Twice\" takes 1 argument(s), 2 given"},
+      {"Twice", {I(1), I(2)},
+       "test.pas:3:15: script routine \"Twice\" takes 1 argument(s), 2 given"},
       {"Twice", {S("21")},
        "test.pas:3:15: script routine \"Twice\": argument 1 (AValue) must be Int32, not String"},
       {"Twice", {Rtl::TValue::From(2.5)},
