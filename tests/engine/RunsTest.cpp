@@ -101,9 +101,10 @@ TEST(EngineExecuteImage, AnImageThatCannotRunHereIsRefusedBeforeItRuns) {
       folder.Write("truncated.dcu", std::string(halt.begin(), halt.begin() + 200));
   EXPECT_EQ(ErrorMessageOf([&] { engine.ExecuteImage(truncated); }),
             "bytecode truncated - 297 bytes expected at position 12, 188 available");
-  EXPECT_NE(
-      ErrorMessageOf<Rtl::EFOpenError>([&] { engine.ExecuteImage(folder.Path() + "/none.dcu"); }),
-      "no error");
+  // A file that cannot be read is a script error like the others, placed in the file.
+  EXPECT_NE(ErrorMessageOf<EZorbelScriptError>(
+                [&] { engine.ExecuteImage(folder.Path() + "/none.dcu"); }),
+            "no error");
 }
 
 TEST(EngineExecuteImage, TheEnginesStackCheckAppliesAndRunErrorsPropagate) {
