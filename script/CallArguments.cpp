@@ -9,12 +9,6 @@
 namespace Zorbel {
 namespace {
 
-bool IsIntegerKind(TZSByteCode AKind) {
-  return AKind >= ZS_BC_ORD_1BYTE && AKind <= ZS_BC_ORD_U8BYTE;
-}
-
-bool IsFloatKind(TZSByteCode AKind) { return AKind == ZS_BC_FLT_4BYTE || AKind == ZS_BC_FLT_8BYTE; }
-
 bool Takes(TZSByteCode AParameter, TZSByteCode AValue) {
   if (AParameter == ZS_BC_VARIANT || AParameter == AValue) return true;
   if (IsIntegerKind(AParameter)) return IsIntegerKind(AValue);

@@ -55,6 +55,15 @@ void LoadPlaced(TZorbelScriptParserDelphi& AParser, Rtl::TStream& ASource,
   }
 }
 
+void RunPlaced(TZorbelScriptExecutor& AExecutor, Rtl::TStream& AImage, bool AKeepAlive,
+               const TZorbelScriptErrorPlaces& APlaces) {
+  try {
+    AExecutor.Run(AImage, AKeepAlive);
+  } catch (const EZorbelScriptExecutionError& error) {
+    RaisePlaced(APlaces.OfRun(error));
+  }
+}
+
 void CompilePlaced(TZorbelScriptCompiler& ACompiler, const TZorbelScriptErrorPlaces& APlaces) {
   try {
     ACompiler.Execute();
@@ -234,7 +243,8 @@ void TZorbelScriptEngine::Execute(bool AKeepAlive, std::stop_token AStop) {
                                        ? "Execute needs a compiled script: the last Compile failed"
                                        : "Execute needs a compiled script: call Compile first");
   }
-  RunCompiled(TZorbelScriptKeptRun(FParser, FCompiler, nullptr, FSourceName), nullptr, AKeepAlive, std::move(AStop));
+  RunCompiled(TZorbelScriptKeptRun(FParser, FCompiler, nullptr, FSourceName), nullptr,
+              AKeepAlive, std::move(AStop));
 }
 
 TZorbelScriptErrorPlaces TZorbelScriptEngine::Places() const {
@@ -253,22 +263,14 @@ void TZorbelScriptEngine::RunItem(const TZorbelScript& AScript, Rtl::TStream& AS
 void TZorbelScriptEngine::RunCompiled(TZorbelScriptKeptRun ARun, const TZorbelScript* AScript,
                                       bool AKeepAlive, std::stop_token AStop) {
   ARun.Executor = NewExecutor(*ARun.Compiler, *this, AScript, std::move(AStop));
-  ARun.Executor->SetCheckStackBalance(FCheckStackBalance);
-  TZorbelScriptExecutor& running = *ARun.Executor;
+  // What the run needs outlives a move of ARun into FKeptRuns, which the run may grow.
+  TZorbelScriptExecutor& executor = *ARun.Executor;
   Rtl::TStream& image = ARun.Compiler->ByteCode();
   const TZorbelScriptErrorPlaces places(ARun.Parser.get(), ARun.SourceName);
-  // A kept run stays even when its main block fails: its routines may still be called.
-  std::optional<TZorbelScriptKeptRun> dropped;
-  if (AKeepAlive) {
-    FKeptRuns.push_back(std::move(ARun));
-  } else {
-    dropped.emplace(std::move(ARun));
-  }
-  try {
-    running.Run(image, AKeepAlive);
-  } catch (const EZorbelScriptExecutionError& error) {
-    RaisePlaced(places.OfRun(error));
-  }
+  // A kept run stays even when its main block fails: its routines may still be called. Any other
+  // goes with ARun when the run ends.
+  if (AKeepAlive) FKeptRuns.push_back(std::move(ARun));
+  RunPlaced(executor, image, AKeepAlive, places);
 }
 
 void TZorbelScriptEngine::RunScript(TZorbelScript* AScript, std::stop_token AStop) {
@@ -300,12 +302,7 @@ void TZorbelScriptEngine::ExecuteImage(const std::string& AFileName, std::stop_t
     throw error;
   }
   std::unique_ptr<TZorbelScriptExecutor> executor = NewImageExecutor(*this, std::move(AStop));
-  executor->SetCheckStackBalance(FCheckStackBalance);
-  try {
-    executor->Run(image, false);
-  } catch (const EZorbelScriptExecutionError& error) {
-    RaisePlaced(TZorbelScriptErrorPlaces(nullptr, AFileName).OfRun(error));
-  }
+  RunPlaced(*executor, image, /*AKeepAlive=*/false, TZorbelScriptErrorPlaces(nullptr, AFileName));
 }
 
 void TZorbelScriptEngine::RunScripts() {

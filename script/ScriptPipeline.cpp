@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "script/EngineRunIO.h"
+#include "script/ScriptEngine.h"
 
 namespace Zorbel {
 namespace {
@@ -49,13 +50,18 @@ class TStoppableExecutor : public TEngineExecutor {
 };
 
 // An executor of a run of AEngine over ACompiler (none for an image read from a file), as a run
-// of the item AScript (none: of the engine itself), that AStop can stop.
+// of the item AScript (none: of the engine itself), that AStop can stop, checking the stack's
+// balance as the engine says.
 std::unique_ptr<TZorbelScriptExecutor> MakeExecutor(TZorbelScriptCompiler* ACompiler,
                                                     TZorbelScriptEngine& AEngine,
                                                     const TZorbelScript* AScript,
                                                     std::stop_token AStop) {
-  if (!AStop.stop_possible()) return std::make_unique<TEngineExecutor>(ACompiler, AEngine, AScript);
-  return std::make_unique<TStoppableExecutor>(ACompiler, AEngine, AScript, std::move(AStop));
+  std::unique_ptr<TZorbelScriptExecutor> executor =
+      AStop.stop_possible()
+          ? std::make_unique<TStoppableExecutor>(ACompiler, AEngine, AScript, std::move(AStop))
+          : std::make_unique<TEngineExecutor>(ACompiler, AEngine, AScript);
+  executor->SetCheckStackBalance(AEngine.CheckStackBalance());
+  return executor;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ std::shared_ptr<TZorbelScriptCompiler> NewCompiler(TZorbelScriptParser& AParser,
 // An executor over ACompiler for a run of AEngine, of its item AScript (nullptr: of the engine
 // itself), whose scripts' text goes through the engine (see EngineIO.h). A stop asked through
 // AStop ends its runs as Terminate does, also a stop asked before a run starts (which a plain
-// executor's Run would clear).
+// executor's Run would clear). It checks the stack's balance when the engine's
+// CheckStackBalance says so.
 std::unique_ptr<TZorbelScriptExecutor> NewExecutor(TZorbelScriptCompiler& ACompiler,
                                                    TZorbelScriptEngine& AEngine,
                                                    const TZorbelScript* AScript,

@@ -30,7 +30,8 @@ class TWatchedObjects {
     FWatches.erase(AObject);
     FCount.store(FWatches.size(), std::memory_order_relaxed);
   }
-  // Without the lock, for the common case of none.
+  // Without the lock, for the common case of none: a watch asked about its own objects while
+  // none is watched anywhere holds none of them.
   bool Empty() const { return FCount.load(std::memory_order_relaxed) == 0; }
 
  private:
@@ -57,12 +58,14 @@ void TObjectWatch::Add(TObject* AObject) {
 
 bool TObjectWatch::Contains(const TObject* AObject) const {
   TWatchedObjects& watched = TWatchedObjects::Instance();
+  if (watched.Empty()) return false;
   const std::lock_guard guard(watched.Lock());
   return watched.WatchOf(AObject) == this;
 }
 
 bool TObjectWatch::Remove(const TObject* AObject) {
   TWatchedObjects& watched = TWatchedObjects::Instance();
+  if (watched.Empty()) return false;
   const std::lock_guard guard(watched.Lock());
   if (watched.WatchOf(AObject) != this) return false;
   watched.Erase(AObject);

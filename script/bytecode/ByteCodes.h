@@ -73,6 +73,14 @@ std::string_view ValueKindName(TZSByteCode ACode);
 
 // True for the codes of the value-kind table (75, 81-103, 110).
 inline bool IsValueKind(TZSByteCode ACode) { return !ValueKindInfo(ACode).Name.empty(); }
+// Int8 .. UInt64.
+inline bool IsIntegerKind(TZSByteCode ACode) {
+  return ACode >= ZS_BC_ORD_1BYTE && ACode <= ZS_BC_ORD_U8BYTE;
+}
+// Single and Double.
+inline bool IsFloatKind(TZSByteCode ACode) {
+  return ACode == ZS_BC_FLT_4BYTE || ACode == ZS_BC_FLT_8BYTE;
+}
 
 // The operand layout of an opcode; None for codes without operands and for unassigned codes.
 inline TZSOperandLayout ByteCodeOperands(TZSByteCode ACode) { return OpcodeInfo(ACode).Operands; }

@@ -13,7 +13,7 @@ using namespace Rtl;
 
 // Width in bytes of the fixed-size payloads of integer kinds; 0 for the other kinds.
 int IntegerKindWidth(TZSByteCode AKind) {
-  return AKind >= ZS_BC_ORD_1BYTE && AKind <= ZS_BC_ORD_U8BYTE ? ValueKindInfo(AKind).Width : 0;
+  return IsIntegerKind(AKind) ? ValueKindInfo(AKind).Width : 0;
 }
 
 void WriteStructBytes(TZSImageWriter& AWriter, const TValue& AData) {

@@ -9,7 +9,7 @@ namespace Zorbel {
 namespace {
 
 TArgumentKind KindOfByteCode(TZSByteCode ACode) {
-  if (ACode >= ZS_BC_ORD_1BYTE && ACode <= ZS_BC_ORD_U8BYTE) return TArgumentKind::Integer;
+  if (IsIntegerKind(ACode)) return TArgumentKind::Integer;
   switch (ACode) {
     case ZS_BC_FLT_4BYTE:
     case ZS_BC_FLT_8BYTE:

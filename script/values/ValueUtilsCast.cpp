@@ -12,10 +12,6 @@ namespace {
 
 using namespace ValueOps;
 
-bool IsIntegerKind(TZSByteCode AKind) {
-  return AKind >= ZS_BC_ORD_1BYTE && AKind <= ZS_BC_ORD_U8BYTE;
-}
-
 bool IsNarrowIntegerKind(TZSByteCode AKind) {
   return AKind >= ZS_BC_ORD_1BYTE && AKind <= ZS_BC_ORD_U4BYTE;
 }
